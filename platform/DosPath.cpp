@@ -1,0 +1,83 @@
+#include "platform/DosPath.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <vector>
+
+namespace {
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+    if (dir.empty())
+        return name;
+    if (dir.back() == '/')
+        return dir + name;
+    return dir + "/" + name;
+}
+
+// The entry of `dir` that equals `name` ignoring ASCII case; empty if none.
+std::string FindFolded(const std::string& dir, const std::string& name) {
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (d == NULL)
+        return std::string();
+    std::string best;
+    while (struct dirent* e = ::readdir(d)) {
+        if (::strcasecmp(e->d_name, name.c_str()) == 0 && (best.empty() || best > e->d_name))
+            best = e->d_name;
+    }
+    ::closedir(d);
+    return best;
+}
+
+} // namespace
+
+std::string ResolveDosPath(const char* lpszPath) {
+    std::string path = lpszPath ? lpszPath : "";
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    if (path.empty() || Exists(path))
+        return path;
+
+    std::vector<std::string> parts;
+    size_t start = 0;
+    std::string out;
+    if (path[0] == '/') {
+        out = "/";
+        start = 1;
+    }
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string::npos)
+            slash = path.size();
+        if (slash > start)
+            parts.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        std::string exact = Join(out, part);
+        if (part == "." || part == ".." || Exists(exact)) {
+            out = exact;
+            continue;
+        }
+        std::string folded = FindFolded(out, part);
+        if (folded.empty()) {
+            // Nothing matches: keep the rest as written.
+            for (; i < parts.size(); ++i)
+                out = Join(out, parts[i]);
+            break;
+        }
+        out = Join(out, folded);
+    }
+    if (path.back() == '/' && !out.empty() && out.back() != '/')
+        out += '/';
+    return out;
+}
