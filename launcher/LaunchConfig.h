@@ -1,0 +1,85 @@
+// The launcher's configuration: the members filled from "FILES\BRINO.INI",
+// the button record and the table limits, and the two readings of the file
+// (the view's, which takes everything, and the frame's, which takes only the
+// picture size). The readings are written once here and used by the view,
+// the frame and brino-check alike.
+//
+// Decisions where the file can be wrong (the readers never write past a
+// buffer; the user learns that the file is wrong through "Error in init.txt"):
+// - An over-long line or field is consumed up to its delimiter and dropped:
+//   the value stays empty or 0 and "Error in init.txt" is shown at once.
+// - A size or click-area line whose delimiter is missing (no lower-case x, a
+//   field not ended on its own line) is detected because the field would run
+//   into the next line; "Error in init.txt" is shown and the value dropped.
+// - A number that does not fit an int is treated like an over-long field.
+// - Counts beyond the limits (more than MAX_BUTTONS buttons, more than
+//   MAX_FRAMES frames, no introduction frame, no frame per button animation
+//   while buttons exist, negative counts or periods, a picture size outside
+//   1 .. MAX_PICTURE_SIDE) are refused: ConfigWithinLimits says why, and the
+//   launcher shows "Error in init.txt" and does not run. At most MAX_BUTTONS
+//   buttons are ever read.
+#pragma once
+
+#include "platform/WinTypes.h"
+
+#include <string>
+#include <vector>
+
+const int MAX_BUTTONS = 10;
+const int MAX_FRAMES = 257;
+const int MAX_PICTURE_SIDE = 16384;
+
+// The configuration file, relative to the current directory.
+extern const char* const INI_FILE;
+// The text of every message about a bad configuration file.
+extern const char* const INI_ERROR_TEXT;
+
+struct LAUNCHBUTTON {
+    RECT rcArea1;
+    RECT rcArea2;
+    char szProgram[4096];
+};
+
+// The configuration members of the launcher view, zero and empty when
+// constructed so that a value whose line is missing reads as 0 or empty.
+class CLaunchConfig {
+public:
+    CLaunchConfig();
+
+    char m_szIntroSound[255];
+    char m_szButtonSound[255];
+    char m_szPakFile[260];
+    int m_nIntroFrames;
+    int m_nIntroPeriod;
+    int m_nButtonFrames;
+    int m_nButtonPeriod;
+    int m_nButtons;
+    LAUNCHBUTTON m_aButtons[MAX_BUTTONS];
+    int m_cxPicture;
+    int m_cyPicture;
+};
+
+// Where the reading shows its messages: the view passes one that calls its
+// MessageBox; tools and tests collect the texts.
+class ConfigMessageSink {
+public:
+    virtual ~ConfigMessageSink() = default;
+    virtual void ShowMessage(const char* lpszText) = 0;
+};
+
+// The view's reading of the whole file into `config`. Throws CFileException
+// when the file cannot be opened or read. Messages go to `sink` in order.
+// Returns FALSE when a line was malformed (its message already shown); the
+// launcher must not run then. Findings are appended to `pProblems`.
+BOOL ReadViewConfig(LPCTSTR lpszIniFile, CLaunchConfig& config, ConfigMessageSink& sink,
+                    std::vector<std::string>* pProblems = NULL);
+
+// The frame's reading: eight lines passed over, then the picture size of
+// line 9. Throws CFileException when the file cannot be opened or read.
+// Returns FALSE when the size line is malformed or out of range.
+BOOL ReadFrameConfig(LPCTSTR lpszIniFile, int* pcxPicture, int* pcyPicture,
+                     std::string* pProblem = NULL);
+
+// TRUE when the counts, periods and size keep to the limits above; otherwise
+// FALSE, with one finding per broken limit appended to `pProblems`.
+BOOL ConfigWithinLimits(const CLaunchConfig& config, std::vector<std::string>* pProblems = NULL);
