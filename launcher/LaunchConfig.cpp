@@ -1,0 +1,247 @@
+#include "launcher/LaunchConfig.h"
+
+#include "launcher/ConfigReaders.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+const char* const INI_FILE = "FILES\\BRINO.INI";
+const char* const INI_ERROR_TEXT = "Error in init.txt";
+
+namespace {
+
+// A well-formed file is a few kilobytes; reading byte by byte, a huge one
+// would keep the launcher busy for minutes before it could say it is wrong.
+const DWORD kMaxIniBytes = 1024 * 1024;
+
+// Number fields are read into a local buffer of this size.
+const int kFieldCapacity = 200;
+
+CFile* OpenIni(LPCTSTR lpszIniFile, CFile& file) {
+    CFileException error;
+    if (!file.Open(lpszIniFile, 0, &error))
+        throw error;
+    return &file;
+}
+
+// The text that atoi converts, past its leading white space.
+const char* SkipSpace(const char* psz) {
+    while (*psz == ' ' || (*psz >= '\t' && *psz <= '\r'))
+        ++psz;
+    return psz;
+}
+
+// A field ran into the next line when its text holds a line end after its
+// leading white space: its own delimiter was missing.
+bool RanIntoNextLine(const char* psz) {
+    return std::strpbrk(SkipSpace(psz), "\r\n") != NULL;
+}
+
+// atoi's value, and whether the digits fit an int (atoi does not tell).
+bool FitsInt(const char* psz) {
+    errno = 0;
+    long v = std::strtol(psz, NULL, 10);
+    return errno != ERANGE && v >= INT_MIN && v <= INT_MAX;
+}
+
+// Shared by the view's reading: counts lines for the findings and shows
+// "Error in init.txt" at most once per malformed line.
+class ViewReading {
+public:
+    ViewReading(CFile* pFile, ConfigMessageSink& sink, std::vector<std::string>* pProblems)
+        : m_pFile(pFile), m_sink(sink), m_pProblems(pProblems) {}
+
+    void Problem(const std::string& text) {
+        if (m_pProblems != NULL)
+            m_pProblems->push_back(text);
+    }
+
+    void Malformed(int nLine, const std::string& what) {
+        Problem("line " + std::to_string(nLine) + ": " + what);
+        m_bMalformed = true;
+        if (nLine != m_nLastFaultLine) {
+            m_nLastFaultLine = nLine;
+            m_sink.ShowMessage(INI_ERROR_TEXT);
+        }
+    }
+
+    // A whole line into a string member; an over-long one is dropped.
+    int Line(int nLine, char* pszBuf, int nCapacity) {
+        BOOL bTooLong = FALSE;
+        int n = ReadLine(m_pFile, pszBuf, nCapacity, &bTooLong);
+        if (bTooLong) {
+            pszBuf[0] = '\0';
+            Malformed(nLine, "longer than " + std::to_string(nCapacity - 1) + " characters");
+        }
+        return n;
+    }
+
+    // A number line: the member changes only when the line is not empty.
+    void NumberLine(int nLine, int* pnValue) {
+        char szBuf[kFieldCapacity];
+        BOOL bTooLong = FALSE;
+        if (ReadLine(m_pFile, szBuf, sizeof szBuf, &bTooLong) == 0)
+            return;
+        if (bTooLong)
+            Malformed(nLine, "number longer than 199 characters");
+        else if (!FitsInt(szBuf))
+            Malformed(nLine, "number too large");
+        else
+            *pnValue = std::atoi(szBuf);
+    }
+
+    // A number field ended by `chDelim`; 0 when it is malformed.
+    int Field(int nLine, char chDelim) {
+        char szBuf[kFieldCapacity];
+        BOOL bTooLong = FALSE;
+        ReadToken(m_pFile, szBuf, sizeof szBuf, chDelim, &bTooLong);
+        if (bTooLong || RanIntoNextLine(szBuf)) {
+            std::string delim = chDelim == '\r' ? std::string("a line end (CR LF)")
+                                                : "'" + std::string(1, chDelim) + "'";
+            Malformed(nLine, "a field is not ended by " + delim + " on its line");
+            return 0;
+        }
+        if (!FitsInt(szBuf)) {
+            Malformed(nLine, "number too large");
+            return 0;
+        }
+        return std::atoi(szBuf);
+    }
+
+    void Area(int nLine, RECT* pRect) {
+        pRect->left = Field(nLine, ',');
+        pRect->top = Field(nLine, ',');
+        pRect->right = Field(nLine, ',');
+        pRect->bottom = Field(nLine, '\r');
+        char chDropped;
+        m_pFile->Read(&chDropped, 1); // the LF after the CR
+    }
+
+    bool IsMalformed() const { return m_bMalformed; }
+
+private:
+    CFile* m_pFile;
+    ConfigMessageSink& m_sink;
+    std::vector<std::string>* m_pProblems;
+    bool m_bMalformed = false;
+    int m_nLastFaultLine = 0;
+};
+
+} // namespace
+
+CLaunchConfig::CLaunchConfig()
+    : m_nIntroFrames(0), m_nIntroPeriod(0), m_nButtonFrames(0), m_nButtonPeriod(0),
+      m_nButtons(0), m_cxPicture(0), m_cyPicture(0) {
+    m_szIntroSound[0] = '\0';
+    m_szButtonSound[0] = '\0';
+    m_szPakFile[0] = '\0';
+    std::memset(m_aButtons, 0, sizeof m_aButtons);
+}
+
+BOOL ReadViewConfig(LPCTSTR lpszIniFile, CLaunchConfig& config, ConfigMessageSink& sink,
+                    std::vector<std::string>* pProblems) {
+    CFile file;
+    ViewReading reading(OpenIni(lpszIniFile, file), sink, pProblems);
+    if (file.GetLength() > kMaxIniBytes) {
+        reading.Malformed(0, "the file is larger than 1 MiB");
+        return FALSE;
+    }
+
+    if (reading.Line(1, config.m_szIntroSound, sizeof config.m_szIntroSound) == 0)
+        sink.ShowMessage(INI_ERROR_TEXT);
+    if (reading.Line(2, config.m_szButtonSound, sizeof config.m_szButtonSound) == 0)
+        sink.ShowMessage(INI_ERROR_TEXT);
+    reading.NumberLine(3, &config.m_nButtons);
+    reading.NumberLine(4, &config.m_nIntroFrames);
+    reading.NumberLine(5, &config.m_nIntroPeriod);
+    reading.NumberLine(6, &config.m_nButtonFrames);
+    reading.NumberLine(7, &config.m_nButtonPeriod);
+    reading.Line(8, config.m_szPakFile, sizeof config.m_szPakFile);
+    config.m_cxPicture = reading.Field(9, 'x');
+    config.m_cyPicture = reading.Field(9, '\r');
+
+    // Never more records than the table holds; a larger count is refused by
+    // ConfigWithinLimits afterwards.
+    int nButtons = config.m_nButtons < MAX_BUTTONS ? config.m_nButtons : MAX_BUTTONS;
+    for (int k = 0; k < nButtons; ++k) {
+        LAUNCHBUTTON& button = config.m_aButtons[k];
+        reading.Area(10 + 3 * k, &button.rcArea1);
+        reading.Area(11 + 3 * k, &button.rcArea2);
+        reading.Line(12 + 3 * k, button.szProgram, sizeof button.szProgram);
+    }
+    file.Close();
+    return reading.IsMalformed() ? FALSE : TRUE;
+}
+
+BOOL ReadFrameConfig(LPCTSTR lpszIniFile, int* pcxPicture, int* pcyPicture,
+                     std::string* pProblem) {
+    CFile file;
+    OpenIni(lpszIniFile, file);
+    std::string problem;
+    if (file.GetLength() > kMaxIniBytes)
+        problem = "the file is larger than 1 MiB";
+
+    char szBuf[kFieldCapacity];
+    int cx = 0, cy = 0;
+    if (problem.empty()) {
+        for (int i = 0; i < 8; ++i)
+            ReadLine(&file, szBuf, sizeof szBuf); // content not needed here
+        const char delims[2] = {'x', '\r'};
+        int* values[2] = {&cx, &cy};
+        for (int i = 0; i < 2 && problem.empty(); ++i) {
+            BOOL bTooLong = FALSE;
+            ReadToken(&file, szBuf, sizeof szBuf, delims[i], &bTooLong);
+            if (bTooLong || RanIntoNextLine(szBuf) || !FitsInt(szBuf))
+                problem = "line 9: the picture size is not WIDTHxHEIGHT ended by CR LF";
+            else
+                *values[i] = std::atoi(szBuf);
+        }
+    }
+    file.Close();
+    if (problem.empty() &&
+        (cx < 1 || cx > MAX_PICTURE_SIDE || cy < 1 || cy > MAX_PICTURE_SIDE))
+        problem = "line 9: picture size " + std::to_string(cx) + "x" + std::to_string(cy) +
+                  " is outside 1.." + std::to_string(MAX_PICTURE_SIDE);
+    *pcxPicture = cx;
+    *pcyPicture = cy;
+    if (pProblem != NULL)
+        *pProblem = problem;
+    return problem.empty() ? TRUE : FALSE;
+}
+
+BOOL ConfigWithinLimits(const CLaunchConfig& config, std::vector<std::string>* pProblems) {
+    std::vector<std::string> found;
+    auto check = [&found](bool ok, const std::string& text) {
+        if (!ok)
+            found.push_back(text);
+    };
+    const int N = config.m_nButtons, I = config.m_nIntroFrames, F = config.m_nButtonFrames;
+    check(N >= 0 && N <= MAX_BUTTONS, "line 3: button count " + std::to_string(N) +
+                                          " is outside 0.." + std::to_string(MAX_BUTTONS));
+    check(I >= 1, "line 4: introduction frame count " + std::to_string(I) +
+                      " must be at least 1");
+    check(config.m_nIntroPeriod >= 0, "line 5: introduction period " +
+                                          std::to_string(config.m_nIntroPeriod) +
+                                          " ms is negative");
+    check(F >= 0 && (N < 1 || F >= 1), "line 6: button frame count " + std::to_string(F) +
+                                           " must be at least 1");
+    check(config.m_nButtonPeriod >= 0, "line 7: button period " +
+                                           std::to_string(config.m_nButtonPeriod) +
+                                           " ms is negative");
+    long long total = static_cast<long long>(I) + static_cast<long long>(N) * F;
+    if (N >= 0 && I >= 1 && F >= 0)
+        check(total <= MAX_FRAMES, "frame table: " + std::to_string(I) + " + " +
+                                       std::to_string(N) + " x " + std::to_string(F) + " = " +
+                                       std::to_string(total) + " frames, more than " +
+                                       std::to_string(MAX_FRAMES));
+    check(config.m_cxPicture >= 1 && config.m_cxPicture <= MAX_PICTURE_SIDE &&
+              config.m_cyPicture >= 1 && config.m_cyPicture <= MAX_PICTURE_SIDE,
+          "line 9: picture size " + std::to_string(config.m_cxPicture) + "x" +
+              std::to_string(config.m_cyPicture) + " is outside 1.." +
+              std::to_string(MAX_PICTURE_SIDE));
+    if (pProblems != NULL)
+        pProblems->insert(pProblems->end(), found.begin(), found.end());
+    return found.empty() ? TRUE : FALSE;
+}
