@@ -1,0 +1,99 @@
+#include "tests/support/RunProcess.h"
+#include "tests/support/TestFiles.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kExample = "SOUND\\TICK.WAV\r\nSOUND\\PRESS.WAV\r\n3\r\n24\r\n80\r\n10\r\n60\r\n"
+                             "FILES\\SCREEN.PAK\r\n640x480\r\n"
+                             "40,380,190,420\r\n60,300,170,370\r\nINSTALL\\SETUP.EXE\r\n"
+                             "245,380,395,420\r\n-1,-1,-1,-1\r\nTOUR\\TOUR.EXE\r\n"
+                             "450,380,600,420\r\n470, 300, 580, 370\r\nEXTRAS\\VIEWER.EXE\r\n";
+
+ProcessResult Check(const std::string& args) {
+    return RunProcess(std::string(BRINO_CHECK_EXE) + " " + args);
+}
+
+void MakeExecutable(const std::string& path) {
+    WriteFileBytes(path, std::string("#!/bin/sh\n"));
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+} // namespace
+
+TEST(BrinoCheck, ExampleDirectoryAsJson) {
+    TempDir dir;
+    WriteFileBytes(dir / "FILES/BRINO.INI", std::string(kExample));
+    // Everything the file names exists, in lower case as after a copy from a CD.
+    WriteFileBytes(dir / "sound/tick.wav", std::string("RIFF"));
+    WriteFileBytes(dir / "sound/press.wav", std::string("RIFF"));
+    WriteFileBytes(dir / "FILES/screen.pak", std::string("pak"));
+    MakeExecutable(dir / "install/setup.exe");
+    MakeExecutable(dir / "TOUR/TOUR.EXE");
+    MakeExecutable(dir / "Extras/Viewer.exe");
+
+    ProcessResult r = Check("--json " + ShellQuote(dir.path()));
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "{\n"
+                     "  \"introSound\": \"SOUND\\\\TICK.WAV\",\n"
+                     "  \"buttonSound\": \"SOUND\\\\PRESS.WAV\",\n"
+                     "  \"buttonCount\": 3,\n"
+                     "  \"introFrames\": 24,\n"
+                     "  \"introPeriod\": 80,\n"
+                     "  \"buttonFrames\": 10,\n"
+                     "  \"buttonPeriod\": 60,\n"
+                     "  \"pakFile\": \"FILES\\\\SCREEN.PAK\",\n"
+                     "  \"pictureWidth\": 640,\n"
+                     "  \"pictureHeight\": 480,\n"
+                     "  \"buttons\": [\n"
+                     "    {\"area1\": [40,380,190,420], \"area2\": [60,300,170,370], "
+                     "\"program\": \"INSTALL\\\\SETUP.EXE\"},\n"
+                     "    {\"area1\": [245,380,395,420], \"area2\": [-1,-1,-1,-1], "
+                     "\"program\": \"TOUR\\\\TOUR.EXE\"},\n"
+                     "    {\"area1\": [450,380,600,420], \"area2\": [470,300,580,370], "
+                     "\"program\": \"EXTRAS\\\\VIEWER.EXE\"}\n"
+                     "  ],\n"
+                     "  \"messages\": [],\n"
+                     "  \"problems\": []\n"
+                     "}\n");
+}
+
+TEST(BrinoCheck, ProblemsMessagesAndExitStatus) {
+    TempDir dir;
+    // An empty file: both sound lines empty, no introduction frame, no size.
+    WriteFileBytes(dir / "FILES/BRINO.INI", std::string());
+    ProcessResult r = Check("--json " + ShellQuote(dir.path()));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("\"messages\": [\n    \"Error in init.txt\",\n    \"Error in init.txt\"\n  ]"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("introduction frame count 0"), std::string::npos) << r.out;
+
+    // A missing program is named in the text report.
+    WriteFileBytes(dir / "FILES/BRINO.INI", std::string(kExample));
+    r = Check(ShellQuote(dir.path()));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("program 'TOUR\\TOUR.EXE' does not exist"), std::string::npos) << r.out;
+}
+
+TEST(BrinoCheck, UsageErrorsAndUnreadableInput) {
+    TempDir dir;
+    struct Case {
+        std::string args;
+        const char* err;
+    } cases[] = {
+        {"--bogus", "unknown option --bogus"},
+        {"a b", "too many arguments"},
+        {ShellQuote(dir / "missing"), "cannot read directory"},
+        {ShellQuote(dir.path()), "cannot read"}, // no FILES/BRINO.INI
+    };
+    for (const Case& c : cases) {
+        ProcessResult r = Check(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_TRUE(r.out.empty()) << c.args;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << ": " << r.err;
+    }
+    EXPECT_EQ(Check("--help").status, 0);
+}
