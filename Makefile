@@ -14,8 +14,13 @@ build: deps
 run: build
 	./scripts/run-demo.sh
 
+# Unit tests, then the same tests built with AddressSanitizer + UBSan (clang)
+# together with short runs of every fuzz target.
 test: build
 	ctest --preset default -j2
+	cmake --preset asan
+	cmake --build --preset asan
+	ctest --preset asan -j2
 
 format:
 	find platform pak image launcher app tools tests bench demo -name '*.cpp' -o -name '*.h' \
