@@ -8,6 +8,7 @@ PACKAGES=(
   g++ cmake ninja-build make pkg-config
   zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  imagemagick
   clang libclang-rt-14-dev
 )
 
