@@ -1,0 +1,24 @@
+#include "platform/window/Backend.h"
+
+#include "platform/window/HeadlessBackend.h"
+#include "platform/window/ProcessStart.h"
+
+namespace {
+Backend* g_pBackend = NULL;
+}
+
+intptr_t Backend::StartProcess(const std::string& hostPath, const std::vector<std::string>& argv) {
+    return StartDetachedProcess(hostPath, argv);
+}
+
+void AfxSetBackend(Backend* pBackend) {
+    g_pBackend = pBackend;
+}
+
+Backend& AfxGetBackend() {
+    if (g_pBackend == NULL) {
+        static HeadlessBackend fallback;
+        return fallback;
+    }
+    return *g_pBackend;
+}

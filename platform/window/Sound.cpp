@@ -1,0 +1,27 @@
+#include "platform/window/Sound.h"
+
+#include "platform/DosPath.h"
+#include "platform/window/Backend.h"
+
+#include <sys/stat.h>
+
+BOOL sndPlaySound(LPCTSTR lpszSound, UINT fuSound) {
+    Backend& b = AfxGetBackend();
+    if (lpszSound == NULL) {
+        b.StopSound();
+        return TRUE;
+    }
+    if (!(fuSound & SND_ASYNC) || (fuSound & ~(SND_ASYNC | SND_NODEFAULT)))
+        return FALSE;
+    std::string host = ResolveDosPath(lpszSound);
+    struct stat st;
+    bool bFound = !host.empty() && ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (bFound && b.PlayWave(host))
+        return TRUE;
+    if (fuSound & SND_NODEFAULT) {
+        b.StopSound();
+        return FALSE;
+    }
+    b.PlayDefaultSound();
+    return TRUE;
+}

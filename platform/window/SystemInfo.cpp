@@ -1,0 +1,35 @@
+#include "platform/window/SystemInfo.h"
+
+#include "platform/window/Backend.h"
+
+int GetSystemMetrics(int nIndex) {
+    Backend& b = AfxGetBackend();
+    switch (nIndex) {
+    case SM_CXSCREEN: {
+        RECT r = b.ScreenRect();
+        return r.right - r.left;
+    }
+    case SM_CYSCREEN: {
+        RECT r = b.ScreenRect();
+        return r.bottom - r.top;
+    }
+    case SM_CXDLGFRAME:
+        return b.GetFrameMetrics().cxDlgFrame;
+    case SM_CYDLGFRAME:
+        return b.GetFrameMetrics().cyDlgFrame;
+    case SM_CYCAPTION:
+        return b.GetFrameMetrics().cyCaption;
+    case SM_CXEDGE:
+    case SM_CYEDGE:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+BOOL SystemParametersInfo(UINT uiAction, UINT, LPVOID pvParam, UINT) {
+    if (uiAction != SPI_GETWORKAREA || pvParam == NULL)
+        return FALSE;
+    *static_cast<RECT*>(pvParam) = AfxGetBackend().WorkArea();
+    return TRUE;
+}

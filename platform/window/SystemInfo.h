@@ -1,0 +1,12 @@
+// System metrics and parameters, read from the installed Backend.
+//
+// - GetSystemMetrics: screen size, the fixed-size frame's borders, the
+//   caption height and the client edge; 0 for any other index.
+// - SystemParametersInfo: SPI_GETWORKAREA only (the screen less task bars,
+//   into the RECT that pvParam points to); FALSE for anything else.
+#pragma once
+
+#include "platform/window/WindowTypes.h"
+
+int GetSystemMetrics(int nIndex);
+BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, LPVOID pvParam, UINT fWinIni);

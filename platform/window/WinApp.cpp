@@ -1,0 +1,91 @@
+#include "platform/window/WinApp.h"
+
+#include "platform/window/WindowManager.h"
+
+#include <climits>
+#include <unistd.h>
+
+namespace {
+
+CWinApp* g_pApp = NULL;
+
+std::string ExecutableName() {
+    std::string path(PATH_MAX, '\0');
+    ssize_t n = ::readlink("/proc/self/exe", &path[0], path.size() - 1);
+    path.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0)
+        name.resize(dot);
+    return name;
+}
+
+const std::string& DefaultAppName() {
+    static const std::string name = ExecutableName();
+    return name;
+}
+
+} // namespace
+
+CWinApp::CWinApp(LPCTSTR lpszAppName)
+    : m_pszAppName(NULL), m_pMainWnd(NULL),
+      m_strAppName(lpszAppName ? lpszAppName : DefaultAppName()), m_nModalDepth(0) {
+    m_pszAppName = m_strAppName.c_str();
+    g_pApp = this;
+}
+
+CWinApp::~CWinApp() {
+    if (g_pApp == this)
+        g_pApp = NULL;
+}
+
+BOOL CWinApp::InitInstance() {
+    return TRUE;
+}
+
+int CWinApp::ExitInstance() {
+    return WindowManager::Get().ExitCode();
+}
+
+int CWinApp::Run() {
+    WindowManager& mgr = WindowManager::Get();
+    MSG msg;
+    while (mgr.Get(&msg))
+        mgr.Dispatch(msg);
+    return ExitInstance();
+}
+
+void CWinApp::EnableModeless(BOOL bEnable) {
+    if (!bEnable)
+        ++m_nModalDepth;
+    else if (m_nModalDepth > 0)
+        --m_nModalDepth;
+}
+
+CWinApp* AfxGetApp() {
+    return g_pApp;
+}
+
+LPCTSTR AfxGetAppName() {
+    return g_pApp != NULL ? g_pApp->m_pszAppName : DefaultAppName().c_str();
+}
+
+int AfxMessageBox(LPCTSTR lpszText, UINT nType) {
+    WindowManager& mgr = WindowManager::Get();
+    WindowRecord* active = mgr.Find(mgr.ActiveWindow());
+    return mgr.backend().ShowMessageBox(active ? active->backend : kNoBackendWindow,
+                                        lpszText ? lpszText : "", AfxGetAppName(), nType);
+}
+
+void AfxPostQuitMessage(int nExitCode) {
+    WindowManager::Get().PostQuit(nExitCode);
+}
+
+int AfxWinMain() {
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == NULL)
+        return -1;
+    if (!pApp->InitInstance())
+        return pApp->ExitInstance();
+    return pApp->Run();
+}

@@ -1,0 +1,159 @@
+// The window layer's bookkeeping, one per process: the windows by handle,
+// their tree, styles, rectangles and surfaces, the posted-message queue, the
+// timers and the paint state, over the installed Backend. The window classes
+// (CWnd and below) are built on it; nothing above platform/ uses it.
+//
+// Decisions (the order of the desktop API, which callers rely on):
+// - Retrieval order: posted messages (input included), then the quit
+//   request, then WM_PAINT, then WM_TIMER. Paint and timer messages are made
+//   only when nothing else waits; input that is due is fetched from the
+//   backend before any of them.
+// - Invalidate marks a window; however many calls, one WM_PAINT follows.
+//   Parents come before their children, windows in creation order.
+// - A timer repeats until killed; SetTimer with an id that runs replaces it
+//   (new period, counted from now). Periods below 10 ms become 10 ms.
+//   Missed periods are not queued up: one WM_TIMER, then the next period.
+// - A window paints into its own client pixels, which keep their content
+//   between paints (a paint that draws nothing leaves the last picture);
+//   when the paint ends they are copied into the top-level surface, inside
+//   the window's edge, and the surface is presented. Parents never paint
+//   over their children: that copy leaves the areas of visible children
+//   alone.
+// - A window whose WM_PAINT handler never began painting is validated after
+//   it returns, so a careless handler cannot make the loop spin.
+// - Exceptions escaping a handler are caught at the window procedure: during
+//   WM_CREATE the creation fails (-1) without a message, during WM_PAINT the
+//   window is validated, otherwise a message box says what happened and the
+//   program goes on.
+#pragma once
+
+#include "platform/window/Backend.h"
+#include "platform/window/WindowTypes.h"
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+class CWnd;
+
+struct WindowRecord {
+    HWND hWnd = NULL;
+    CWnd* pWnd = NULL;
+    HWND hParent = NULL;
+    UINT nID = 0;
+    DWORD dwStyle = 0;
+    DWORD dwExStyle = 0;
+    RECT rcWindow = {0, 0, 0, 0}; // top-level: screen; child: parent's client
+    std::string title;
+    bool bPaint = false; // client needs WM_PAINT
+    bool bErase = false; // the paint must erase first
+    bool bFrame = false; // the edge around the client must be drawn
+    bool bPainting = false;
+    bool bDestroying = false;
+    bool bEnabled = true;
+    std::vector<HWND> children;
+    // What the window's paints draw into: its client area's pixels, kept
+    // between paints and placed into the top-level surface as each paint
+    // ends.
+    std::vector<DWORD> client;
+    int cxClient = 0;
+    int cyClient = 0;
+    // Top-level windows only.
+    BackendWindow backend = kNoBackendWindow;
+    std::vector<DWORD> surface;
+    int cxSurface = 0;
+    int cySurface = 0;
+};
+
+class WindowManager {
+public:
+    static WindowManager& Get();
+
+    Backend& backend() { return AfxGetBackend(); }
+
+    // --- Windows ----------------------------------------------------------
+    WindowRecord* Find(HWND hWnd);
+    // Makes the record for a window being created (hidden); NULL when the
+    // parent is gone or the desktop refuses a top-level window.
+    HWND Add(CWnd* pWnd, const CREATESTRUCT& cs);
+    // Destroys the window and its children: WM_DESTROY top down, WM_NCDESTROY
+    // bottom up, then the records go.
+    void Destroy(HWND hWnd);
+    HWND TopLevelOf(HWND hWnd);
+    // Window and client rectangles in the top-level surface's coordinates.
+    RECT WindowInSurface(HWND hWnd);
+    RECT ClientInSurface(HWND hWnd);
+    void SetVisible(HWND hWnd, bool bVisible);
+    void Move(HWND hWnd, const RECT& rcWindow);
+    void FrameChanged(HWND hWnd);
+    bool IsVisible(HWND hWnd); // the window and all its parents
+    HWND ActiveWindow() const { return m_hActive; }
+    void SetActiveWindow(HWND hWnd) { m_hActive = hWnd; }
+
+    // --- Messages ---------------------------------------------------------
+    LRESULT Send(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+    BOOL Post(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void PostQuit(int nExitCode);
+    BOOL QuitPosted() const { return m_bQuit; }
+    int ExitCode() const { return m_nExitCode; }
+    // Non-blocking: TRUE when a message is available (removed when bRemove).
+    BOOL Peek(MSG* pMsg, bool bRemove);
+    // Blocking: FALSE for WM_QUIT.
+    BOOL Get(MSG* pMsg);
+    LRESULT Dispatch(const MSG& msg);
+
+    // --- Timers -----------------------------------------------------------
+    UINT_PTR SetTimer(HWND hWnd, UINT_PTR nID, UINT nElapse);
+    BOOL KillTimer(HWND hWnd, UINT_PTR nID);
+
+    // --- Painting ---------------------------------------------------------
+    void Invalidate(HWND hWnd, bool bErase);
+    // Invalidates the window, its edge and all its descendants.
+    void InvalidateTree(HWND hWnd);
+    // Starts painting: clears the paint flag; TRUE when an erase is due.
+    bool BeginPaint(HWND hWnd);
+    // Ends painting: places the client pixels and presents the surface.
+    void EndPaint(HWND hWnd);
+    // The window's client pixels (cx * cy, top-down, no padding), sized to
+    // the client area; NULL when the client area is empty.
+    DWORD* ClientPixels(HWND hWnd, int* pcx, int* pcy);
+    // Fills the client pixels with the background colour.
+    void FillBackground(HWND hWnd);
+    void Present(HWND hWnd);
+
+    // Forgets every window, message and timer (for a fresh start in tests).
+    void Reset();
+
+private:
+    struct Timer {
+        HWND hWnd;
+        UINT_PTR nID;
+        UINT nElapse;
+        int64_t due;
+    };
+
+    WindowManager() = default;
+    void Translate(const BackendEvent& event);
+    void DrainBackend();
+    bool FindPaint(HWND hWnd, HWND* phFound);
+    HWND ChildAt(HWND hWnd, int x, int y);
+    void DrawEdge(HWND hWnd);
+    void FillSurface(HWND hWnd, const RECT& rc, DWORD colour);
+    void Compose(HWND hWnd);
+    RECT Decorations(const WindowRecord& rec);
+    int64_t NextDeadline() const;
+
+    std::map<uintptr_t, WindowRecord> m_windows;
+    std::vector<HWND> m_topLevels; // in creation order
+    std::deque<MSG> m_posted;
+    std::vector<Timer> m_timers;
+    uintptr_t m_nextHandle = 0x100;
+    HWND m_hActive = NULL;
+    bool m_bQuit = false;
+    int m_nExitCode = 0;
+};
+
+// The window procedure entry: runs the handler with the exception policy
+// above.
+LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,85 @@
+// System metrics, the work area, sounds and message boxes.
+#include "tests/support/TestFiles.h"
+#include "tests/window/HeadlessTest.h"
+#include "tests/window/TestWindows.h"
+
+#include "platform/window/Sound.h"
+#include "platform/window/SystemInfo.h"
+#include "platform/window/WinApp.h"
+
+namespace {
+
+typedef HeadlessBackend::SoundRecord Sound;
+
+class ServicesTest : public HeadlessTest {};
+
+TEST_F(ServicesTest, MetricsAndWorkAreaComeFromTheDesktop) {
+    desktop.SetFrameMetrics(FrameMetrics{4, 5, 21});
+    desktop.SetScreen(RECT{0, 0, 800, 600}, RECT{30, 0, 800, 600});
+    EXPECT_EQ(4, GetSystemMetrics(SM_CXDLGFRAME));
+    EXPECT_EQ(5, GetSystemMetrics(SM_CYDLGFRAME));
+    EXPECT_EQ(21, GetSystemMetrics(SM_CYCAPTION));
+    EXPECT_EQ(800, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(0, GetSystemMetrics(9999));
+    RECT work = {};
+    EXPECT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+    EXPECT_EQ(30, work.left);
+    EXPECT_EQ(800, work.right);
+    EXPECT_FALSE(SystemParametersInfo(0x1234, 0, &work, 0));
+}
+
+TEST_F(ServicesTest, SoundsPlayAsynchronouslyWithTheDefaultForMissingFiles) {
+    TempDir dir;
+    WriteFileBytes(dir / "sound/tick.wav", "RIFF....WAVE");
+    ScopedChdir inDir(dir.path());
+    EXPECT_TRUE(sndPlaySound("SOUND\\TICK.WAV", SND_ASYNC));
+    EXPECT_TRUE(sndPlaySound("SOUND\\MISSING.WAV", SND_ASYNC));
+    EXPECT_FALSE(sndPlaySound("SOUND\\MISSING.WAV", SND_ASYNC | SND_NODEFAULT));
+    EXPECT_FALSE(sndPlaySound("SOUND\\TICK.WAV", SND_SYNC)); // would block the window
+    EXPECT_TRUE(sndPlaySound(NULL, 0));
+    const auto& s = desktop.Sounds();
+    ASSERT_EQ(4u, s.size());
+    EXPECT_EQ(Sound::kWave, s[0].kind);
+    EXPECT_EQ("sound/tick.wav", s[0].path);
+    EXPECT_EQ(Sound::kDefault, s[1].kind);
+    EXPECT_EQ(Sound::kStop, s[2].kind); // NODEFAULT: the old sound still stops
+    EXPECT_EQ(Sound::kStop, s[3].kind);
+}
+
+TEST_F(ServicesTest, MessageBoxesAreCaptionedWithTheExecutableName) {
+    MessageLog log;
+    LogWnd top(log, "top");
+    ASSERT_TRUE(top.CreateTop(0, 0, 100, 100));
+    EXPECT_EQ(IDOK, top.MessageBox("Path error in txt file", NULL, MB_OK));
+    desktop.SetMessageBoxAnswer(IDCANCEL);
+    EXPECT_EQ(IDCANCEL, top.MessageBox("text", "Own caption", MB_OKCANCEL));
+    ASSERT_EQ(2u, desktop.MessageBoxes().size());
+    EXPECT_EQ("Path error in txt file", desktop.MessageBoxes()[0].text);
+    EXPECT_EQ("window_tests", desktop.MessageBoxes()[0].caption);
+    EXPECT_EQ(MB_OK, desktop.MessageBoxes()[0].type);
+    EXPECT_EQ("Own caption", desktop.MessageBoxes()[1].caption);
+    {
+        CWinApp app("Named");
+        EXPECT_EQ(IDCANCEL, AfxMessageBox("named"));
+        EXPECT_EQ("Named", desktop.MessageBoxes()[2].caption);
+    }
+    EXPECT_STREQ("window_tests", AfxGetAppName());
+}
+
+TEST_F(ServicesTest, AnExceptionInAHandlerIsReportedAndTheProgramGoesOn) {
+    MessageLog log;
+    class Throwing : public LogWnd {
+    public:
+        using LogWnd::LogWnd;
+
+    protected:
+        void OnTimer(UINT) override { throw std::bad_alloc(); }
+    } top(log, "top");
+    ASSERT_TRUE(top.CreateTop(0, 0, 100, 100));
+    top.SendMessage(WM_TIMER, 1);
+    ASSERT_EQ(1u, desktop.MessageBoxes().size());
+    EXPECT_EQ("Out of memory.", desktop.MessageBoxes()[0].text);
+    EXPECT_TRUE(IsWindow(top.m_hWnd));
+}
+
+} // namespace
