@@ -1,0 +1,353 @@
+// The escape-byte LZ decoder: a wide fast loop inside safe margins and an
+// exact, bounds-checked step for everything else.
+//
+// Policy at the edges (both paths give byte for byte the same result as the
+// plain one-byte-at-a-time algorithm):
+// - fewer than two bytes of packed data: no token, nothing decoded;
+// - a token cut short by the end of the data (an escape as the last byte, a
+//   run without its pattern, a back-reference without its fields): stop,
+//   nothing of it written;
+// - a control byte that is not a token (0x01..0x1F, long forms whose length
+//   selector is 3..15): stop, nothing written;
+// - a back-reference whose source would lie before the output's start, or
+//   whose displacement is zero or positive (4-byte field): stop, nothing
+//   written, even for a length of 0;
+// - output full: literals, runs and back-references are written up to the
+//   last byte of the block, then decoding stops, so a block too small for
+//   its stream holds exactly the stream's first dwUnpackedSize bytes.
+// Overlapping back-references repeat the bytes just written, as a byte-wise
+// copy does; bulk copies are only used where they give the same bytes.
+//
+// The fast loop runs while at least kFastInput packed bytes and kFastOutput
+// output bytes remain. It stores 16 bytes at a time and may write up to
+// kSlack bytes past the current output position; later tokens overwrite
+// them, and whatever is left past the final position is zeroed again before
+// returning, so the caller's zero fill stays intact.
+#include "pak/PakLzDecode.h"
+
+#include "pak/PakEntryHeader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__) && defined(__GNUC__)
+#include <emmintrin.h>
+#define PAK_LZ_WIDE 1
+#endif
+
+namespace {
+
+// Offset field width chosen by control bits 6-5; 0 means "no offset": not a token.
+const BYTE kOffsetWidth[4] = {0, 1, 2, 4};
+// Length field width of a long form chosen by control bits 3-0; 0: not a token.
+const BYTE kLengthWidth[16] = {1, 2, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+// Bits that a field of each width holds; the missing high bits of an offset are ones.
+const DWORD kFieldMask[5] = {0, 0xFFu, 0xFFFFu, 0, 0xFFFFFFFFu};
+
+inline DWORD LoadField(const BYTE* f, unsigned width) {
+    switch (width) {
+    case 1:
+        return f[0];
+    case 2:
+        return PakReadLe16(f);
+    default:
+        return PakReadLe32(f);
+    }
+}
+
+// Backward distance of an offset field value: 1 for the previous byte, 0 when
+// the displacement is not negative (only a 4-byte field can say so).
+inline size_t Distance(DWORD field, unsigned width) {
+    const int32_t d = static_cast<int32_t>(field | ~kFieldMask[width]);
+    return d < 0 ? static_cast<size_t>(-static_cast<int64_t>(d)) : 0;
+}
+
+// Copies n bytes from dist bytes back, exactly as a byte-wise copy would,
+// using only non-overlapping block copies: once the first dist bytes are
+// copied, the output is periodic and can be copied from twice as far back.
+void CopyMatch(BYTE* dst, size_t dist, size_t n) {
+    const BYTE* src = dst - dist;
+    if (dist >= n) {
+        std::memcpy(dst, src, n);
+        return;
+    }
+    if (dist == 1) {
+        std::memset(dst, src[0], n);
+        return;
+    }
+    size_t done = 0;
+    while (done < n) {
+        // done is a multiple of dist, so dst[done..] continues the period at src.
+        const size_t chunk = std::min(done + dist, n - done);
+        std::memcpy(dst + done, src, chunk);
+        done += chunk;
+    }
+}
+
+enum StepResult { kGoOn, kStop };
+
+struct Cursor {
+    const BYTE* in;
+    size_t end; // packed size
+    BYTE* out;
+    size_t cap; // output size
+    size_t p;   // read position
+    size_t q;   // output position
+    BYTE e;     // escape value
+    PakDecodeStatus status;
+};
+
+// One literal span or one token, every bound checked.
+StepResult ExactStep(Cursor& c) {
+    const BYTE* in = c.in;
+    if (in[c.p] != c.e) {
+        const void* hit = std::memchr(in + c.p, c.e, c.end - c.p);
+        const size_t span =
+            hit ? static_cast<size_t>(static_cast<const BYTE*>(hit) - (in + c.p)) : c.end - c.p;
+        const size_t room = c.cap - c.q;
+        const size_t w = std::min(span, room);
+        if (w != 0)
+            std::memcpy(c.out + c.q, in + c.p, w);
+        c.q += w;
+        c.p += w;
+        if (span > room) {
+            c.status = PakDecodeStatus::kOutputFull;
+            return kStop;
+        }
+        return kGoOn;
+    }
+    if (c.end - c.p < 2) {
+        c.status = PakDecodeStatus::kInputEnded;
+        return kStop;
+    }
+    const unsigned ctl = in[c.p + 1];
+    if (ctl == 0) {
+        if (c.q == c.cap) {
+            c.status = PakDecodeStatus::kOutputFull;
+            return kStop;
+        }
+        c.out[c.q++] = c.e;
+        c.p += 2;
+        return kGoOn;
+    }
+    if (ctl & 0x80) {
+        const size_t k = ((ctl >> 5) & 3) + 1;
+        const size_t total = k * ((ctl & 0x1F) + 2);
+        if (c.end - c.p - 2 < k) {
+            c.status = PakDecodeStatus::kInputEnded;
+            return kStop;
+        }
+        const BYTE* pattern = in + c.p + 2;
+        const size_t w = std::min(total, c.cap - c.q);
+        for (size_t j = 0; j < w; ++j)
+            c.out[c.q + j] = pattern[j % k];
+        c.q += w;
+        if (w < total) {
+            c.status = PakDecodeStatus::kOutputFull;
+            return kStop;
+        }
+        c.p += 2 + k;
+        return kGoOn;
+    }
+    const bool longForm = (ctl & 0x10) != 0;
+    const unsigned width = kOffsetWidth[(ctl >> 5) & 3];
+    const unsigned lengthWidth = longForm ? kLengthWidth[ctl & 0x0F] : 0;
+    if (width == 0 || (longForm && lengthWidth == 0)) {
+        c.status = PakDecodeStatus::kBadControl;
+        return kStop;
+    }
+    if (c.end - c.p - 2 < width + lengthWidth) {
+        c.status = PakDecodeStatus::kInputEnded;
+        return kStop;
+    }
+    const BYTE* fields = in + c.p + 2;
+    const size_t dist = Distance(LoadField(fields, width), width);
+    const size_t n = longForm ? LoadField(fields + width, lengthWidth) : (ctl & 0x0F) + 4;
+    if (dist == 0 || dist > c.q) {
+        c.status = PakDecodeStatus::kBadReference;
+        return kStop;
+    }
+    const size_t w = std::min(n, c.cap - c.q);
+    if (w != 0)
+        CopyMatch(c.out + c.q, dist, w);
+    c.q += w;
+    if (w < n) {
+        c.status = PakDecodeStatus::kOutputFull;
+        return kStop;
+    }
+    c.p += 2 + width + lengthWidth;
+    return kGoOn;
+}
+
+#if PAK_LZ_WIDE
+
+// Margins of the fast loop. Within them every token's fields can be loaded
+// 4 bytes at a time and a run's whole expansion (at most 132 bytes, stored
+// 16 at a time) fits, after a literal span of up to 15 bytes.
+const size_t kFastInput = 32;
+const size_t kFastOutput = 160;
+const size_t kSlack = 16;
+// Above this length a back-reference is copied with block copies.
+const size_t kBulkCopy = 256;
+// The smallest multiple of each distance below 16 that is at least 16.
+const BYTE kPeriodStep[16] = {0, 16, 16, 18, 16, 20, 18, 21, 16, 18, 20, 22, 24, 26, 28, 30};
+
+inline __m128i Load16(const BYTE* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline void Store16(BYTE* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+// Writes the run's k * n bytes (and up to 15 more, inside the slack).
+inline size_t FastRun(BYTE* dst, const BYTE* pattern, unsigned ctl) {
+    const unsigned k = ((ctl >> 5) & 3) + 1;
+    const size_t total = k * ((ctl & 0x1F) + 2);
+    __m128i v;
+    switch (k) {
+    case 1:
+        v = _mm_set1_epi8(static_cast<char>(pattern[0]));
+        break;
+    case 2:
+        v = _mm_set1_epi16(static_cast<short>(PakReadLe16(pattern)));
+        break;
+    case 4:
+        v = _mm_set1_epi32(static_cast<int>(PakReadLe32(pattern)));
+        break;
+    default: {
+        // A period of 3 does not divide 16: store 16 pattern bytes every 15.
+        BYTE b[16];
+        for (unsigned j = 0; j < 16; ++j)
+            b[j] = pattern[j % 3];
+        v = Load16(b);
+        for (size_t j = 0; j < total; j += 15)
+            Store16(dst + j, v);
+        return total;
+    }
+    }
+    for (size_t j = 0; j < total; j += 16)
+        Store16(dst + j, v);
+    return total;
+}
+
+// Copies n bytes from dist bytes back (1 <= dist, room for n + kSlack).
+inline void FastCopyMatch(BYTE* dst, size_t dist, size_t n) {
+    if (n > kBulkCopy) {
+        CopyMatch(dst, dist, n);
+        return;
+    }
+    const BYTE* src = dst - dist;
+    if (dist >= 16) {
+        // Each load ends at or before the first byte not yet stored, so an
+        // overlapping copy repeats the bytes just written.
+        for (size_t j = 0; j < n; j += 16)
+            Store16(dst + j, Load16(src + j));
+        return;
+    }
+    if (dist == 1) {
+        const __m128i v = _mm_set1_epi8(static_cast<char>(src[0]));
+        for (size_t j = 0; j < n; j += 16)
+            Store16(dst + j, v);
+        return;
+    }
+    // Short period: the first 16 bytes one by one, then 16 at a time from a
+    // multiple of the period at least 16 bytes back.
+    for (size_t j = 0; j < 16; ++j)
+        dst[j] = src[j];
+    const size_t step = kPeriodStep[dist];
+    for (size_t j = 16; j < n; j += 16)
+        Store16(dst + j, Load16(dst + j - step));
+}
+
+// Decodes while the margins hold; leaves p on a token it does not take
+// (not a token, a bad reference, a back-reference too long for the room).
+inline void FastLoop(Cursor& c) {
+    const BYTE* in = c.in;
+    BYTE* out = c.out;
+    const size_t end = c.end;
+    const size_t cap = c.cap;
+    size_t p = c.p;
+    size_t q = c.q;
+    const BYTE e = c.e;
+    const __m128i ve = _mm_set1_epi8(static_cast<char>(e));
+    while (end - p >= kFastInput && cap - q >= kFastOutput) {
+        const __m128i v = Load16(in + p);
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, ve)));
+        Store16(out + q, v);
+        if (mask == 0) {
+            p += 16;
+            q += 16;
+            continue;
+        }
+        const unsigned literals = static_cast<unsigned>(__builtin_ctz(mask));
+        p += literals;
+        q += literals;
+        const unsigned ctl = in[p + 1];
+        if (ctl == 0) {
+            out[q++] = e;
+            p += 2;
+            continue;
+        }
+        if (ctl & 0x80) {
+            q += FastRun(out + q, in + p + 2, ctl);
+            p += 3 + ((ctl >> 5) & 3);
+            continue;
+        }
+        const unsigned width = kOffsetWidth[(ctl >> 5) & 3];
+        const BYTE* fields = in + p + 2;
+        const size_t dist = Distance(PakReadLe32(fields) & kFieldMask[width], width);
+        size_t n;
+        unsigned fieldBytes;
+        if (ctl & 0x10) {
+            const unsigned lengthWidth = kLengthWidth[ctl & 0x0F];
+            n = PakReadLe32(fields + width) & kFieldMask[lengthWidth];
+            fieldBytes = width + lengthWidth;
+            if (lengthWidth == 0)
+                break;
+        } else {
+            n = (ctl & 0x0F) + 4;
+            fieldBytes = width;
+        }
+        // Not a token, a bad reference or too long for the room: the exact step decides.
+        if (width == 0 || dist - 1 >= q || n > cap - q - kSlack)
+            break;
+        FastCopyMatch(out + q, dist, n);
+        q += n;
+        p += 2 + fieldBytes;
+    }
+    c.p = p;
+    c.q = q;
+}
+
+#endif // PAK_LZ_WIDE
+
+} // namespace
+
+PakDecodeResult PakLzDecodeChecked(const BYTE* pPacked, DWORD dwPackedSize, BYTE* pOut,
+                                   DWORD dwUnpackedSize) {
+    if (dwPackedSize < 2)
+        return {0, PakDecodeStatus::kComplete};
+    Cursor c{
+        pPacked, dwPackedSize, pOut, dwUnpackedSize, 1, 0, pPacked[0], PakDecodeStatus::kComplete};
+    size_t dirtyEnd = 0; // bytes up to here past q may hold fast-loop slack
+#if PAK_LZ_WIDE
+    for (;;) {
+        if (c.end - c.p >= kFastInput && c.cap - c.q >= kFastOutput) {
+            FastLoop(c);
+            dirtyEnd = c.q + kSlack;
+        }
+        if (c.p >= c.end || ExactStep(c) == kStop)
+            break;
+    }
+#else
+    while (c.p < c.end && ExactStep(c) == kGoOn) {
+    }
+#endif
+    if (dirtyEnd > c.q)
+        std::memset(pOut + c.q, 0, std::min(dirtyEnd, c.cap) - c.q);
+    return {static_cast<DWORD>(c.q), c.status};
+}
+
+void PakLzDecode(const BYTE* pPacked, DWORD dwPackedSize, BYTE* pOut, DWORD dwUnpackedSize) {
+    PakLzDecodeChecked(pPacked, dwPackedSize, pOut, dwUnpackedSize);
+}

@@ -1,0 +1,33 @@
+// Reading one entry of a pak archive as a packed DIB.
+//
+// A pak file: 4 bytes not read; from position 4 a directory of 32-bit values
+// V(n), one per entry number n; at V(n) 4 bytes not read, then the entry's
+// PakEntryHeader, wExtraSize bytes skipped, and dwPackedSize bytes of packed
+// data that decode to dwUnpackedSize bytes: a whole BMP file image, whose
+// 14-byte file header the reader drops. All fields are little-endian.
+#pragma once
+
+#include "pak/PakDecodeStatus.h"
+#include "platform/GlobalMemory.h"
+#include "platform/WinTypes.h"
+
+// Entries that decode to more than this are refused like a failed
+// allocation: no picture of this system comes near it, and a damaged header
+// must not make the reader claim gigabytes.
+const DWORD kPakMaxUnpackedSize = 256u << 20;
+
+// The entry's packed DIB (its decoded bytes after the first 14) in a
+// movable, zero-initialised, unlocked global block that the caller frees
+// with GlobalFree; NULL when the entry cannot be read. Opens and closes the
+// file on every call, shows nothing and lets no exception escape.
+HGLOBAL LoadPakEntry(LPCTSTR lpszPakFile, WORD nEntry);
+
+// Decodes packed data by method into pOut (room for dwUnpackedSize bytes,
+// zero-filled): 0 copies the stored bytes (no more than dwUnpackedSize),
+// 2 and 3 run the LZ decoder, 4 inflates; other methods write nothing.
+void PakDecode(BYTE bMethod, const BYTE* pPacked, BYTE* pOut, DWORD dwPackedSize,
+               DWORD dwUnpackedSize);
+
+// The same, reporting how many bytes were produced and why decoding ended.
+PakDecodeResult PakDecodeChecked(BYTE bMethod, const BYTE* pPacked, BYTE* pOut, DWORD dwPackedSize,
+                                 DWORD dwUnpackedSize);
