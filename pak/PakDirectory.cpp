@@ -36,7 +36,8 @@ DWORD CPakDirectory::InferEntryCount() {
         if (!ReadAt(4 + 4 * static_cast<int64_t>(count), buf, 4))
             break;
         const int64_t v = PakReadLe32(buf);
-        if (v < 4 + 4 * (static_cast<int64_t>(count) + 1))
+        if (v < 4 + 4 * (static_cast<int64_t>(count) + 1) ||
+            v + 4 + kPakEntryHeaderSize > static_cast<int64_t>(m_dwLength))
             break;
         bound = std::min(bound, v);
         ++count;

@@ -6,7 +6,8 @@
 // to end where the first entry could begin: walking the directory from
 // entry 0, each value that points past the directory read so far bounds it
 // (as does the file's end); a value pointing into the directory itself, such
-// as an unused zero slot, ends it.
+// as an unused zero slot, or one whose entry header would lie past the end
+// of the file, ends it.
 #pragma once
 
 #include "pak/PakEntryHeader.h"

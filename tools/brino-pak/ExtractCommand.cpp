@@ -1,0 +1,72 @@
+// brino-pak extract --raw: the block LoadPakEntry returns, written as it is.
+#include "pak/PakDirectory.h"
+#include "pak/PakReader.h"
+#include "pak/PakWriter.h"
+#include "tools/ToolKit.h"
+#include "tools/brino-pak/PakCommands.h"
+
+#include <string>
+
+namespace pakcmd {
+
+namespace {
+
+// Why LoadPakEntry gave no block, as far as the archive's layout tells.
+std::string WhyNotLoaded(const std::string& path, WORD nEntry) {
+    CPakDirectory dir;
+    std::string error;
+    if (!dir.Open(path.c_str(), &error))
+        return error;
+    const PakEntryInfo info = dir.ReadEntry(nEntry);
+    if (!info.problem.empty())
+        return info.problem;
+    if (info.header.dwUnpackedSize <= 14)
+        return "unpacked size " + std::to_string(info.header.dwUnpackedSize) +
+               " leaves nothing after the 14-byte file header";
+    if (info.header.dwUnpackedSize > kPakMaxUnpackedSize)
+        return "unpacked size " + std::to_string(info.header.dwUnpackedSize) +
+               " is beyond the reader's limit";
+    return "out of memory";
+}
+
+} // namespace
+
+int RunExtract(int argc, char** argv) {
+    const Command& self = FindCommand("extract");
+    toolkit::Args args(argc, argv, {});
+    if (args.Flag("help")) {
+        PrintCommandHelp(self);
+        return toolkit::kExitOk;
+    }
+    const std::string unknown = args.Unknown({"raw", "help"});
+    if (!unknown.empty())
+        return UsageError(self.name, "unknown option --" + unknown);
+    const std::vector<std::string>& pos = args.Positionals();
+    if (pos.size() != 3)
+        return UsageError(self.name, "needs the archive, an entry number and an output file");
+    unsigned long entry = 0;
+    if (!toolkit::ParseCount(pos[1], 65535, &entry))
+        return UsageError(self.name, "entry number must be 0 to 65535, not '" + pos[1] + "'");
+    if (!args.Flag("raw"))
+        return UsageError(self.name, "only --raw extraction is supported");
+
+    const WORD nEntry = static_cast<WORD>(entry);
+    HGLOBAL h = LoadPakEntry(pos[0].c_str(), nEntry);
+    if (h == NULL) {
+        toolkit::PrintError(kTool, "extract: entry " + pos[1] + " of " + pos[0] +
+                                       " cannot be loaded: " + WhyNotLoaded(pos[0], nEntry));
+        return toolkit::kExitProblems;
+    }
+    const BYTE* p = static_cast<const BYTE*>(GlobalLock(h));
+    std::string error;
+    const bool written = p != NULL && PakWriteWholeFile(pos[2].c_str(), p, GlobalSize(h), &error);
+    GlobalUnlock(h);
+    GlobalFree(h);
+    if (!written) {
+        toolkit::PrintError(kTool, "extract: " + (error.empty() ? "out of memory" : error));
+        return toolkit::kExitProblems;
+    }
+    return toolkit::kExitOk;
+}
+
+} // namespace pakcmd

@@ -1,0 +1,84 @@
+// brino-pak pack: one entry per input file, all packed by one method.
+#include "pak/PakWriter.h"
+#include "platform/File.h"
+#include "tools/ToolKit.h"
+#include "tools/brino-pak/PakCommands.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace pakcmd {
+
+namespace {
+
+// The whole file, or false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::vector<BYTE>* pData) {
+    try {
+        CFile file(path.c_str(), CFile::modeRead | CFile::typeBinary);
+        const DWORD length = file.GetLength();
+        pData->assign(length, 0);
+        return length == 0 || file.Read(pData->data(), length) == length;
+    } catch (const CFileException&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+} // namespace
+
+int RunPack(int argc, char** argv) {
+    const Command& self = FindCommand("pack");
+    toolkit::Args args(argc, argv, {"method"});
+    if (args.Flag("help")) {
+        PrintCommandHelp(self);
+        return toolkit::kExitOk;
+    }
+    if (!args.Error().empty())
+        return UsageError(self.name, args.Error());
+    const std::string unknown = args.Unknown({"method", "help"});
+    if (!unknown.empty())
+        return UsageError(self.name, "unknown option --" + unknown);
+    const std::vector<std::string>& pos = args.Positionals();
+    if (pos.size() < 2)
+        return UsageError(self.name, "needs the archive to write and at least one file");
+    BYTE method = kPakLz;
+    const std::string methodName = args.Option("method", "lz");
+    if (!PakMethodFromName(methodName, &method))
+        return UsageError(self.name, "unknown method '" + methodName + "' (stored, lz or deflate)");
+
+    CPakWriter writer;
+    uint64_t totalIn = 0;
+    for (size_t i = 1; i < pos.size(); ++i) {
+        std::vector<BYTE> data;
+        if (!ReadWholeFile(pos[i], &data)) {
+            toolkit::PrintError(kTool, "pack: cannot read " + pos[i]);
+            return toolkit::kExitUsage;
+        }
+        if (data.size() <= 14)
+            toolkit::PrintError(kTool, "pack: warning: " + pos[i] + " has 14 bytes or fewer; " +
+                                           "the launcher cannot load entry " +
+                                           std::to_string(i - 1));
+        std::string error;
+        if (!writer.AddEntry(data, method, &error)) {
+            toolkit::PrintError(kTool, "pack: " + pos[i] + ": " + error);
+            return toolkit::kExitProblems;
+        }
+        totalIn += data.size();
+    }
+    std::string error;
+    if (!writer.WriteFile(pos[0].c_str(), &error)) {
+        toolkit::PrintError(kTool, "pack: " + error);
+        return toolkit::kExitProblems;
+    }
+    uint64_t totalOut = 0;
+    for (size_t n = 0; n < writer.GetCount(); ++n)
+        totalOut += writer.GetPackedSize(n);
+    std::printf("%s: %zu entries, method %s, %llu bytes packed to %llu\n", pos[0].c_str(),
+                writer.GetCount(), PakMethodName(method).c_str(),
+                static_cast<unsigned long long>(totalIn),
+                static_cast<unsigned long long>(totalOut));
+    return toolkit::kExitOk;
+}
+
+} // namespace pakcmd

@@ -1,0 +1,35 @@
+// brino-pak's subcommands. Each lives in its own file and is listed in the
+// table in main.cpp; a new subcommand is one more file and one more row.
+#pragma once
+
+#include <string>
+
+namespace pakcmd {
+
+extern const char* const kTool; // "brino-pak", the prefix of every error
+
+struct Command {
+    const char* name;
+    const char* usage;                 // arguments after the subcommand's name
+    const char* summary;               // one line for the tool's --help
+    const char* help;                  // the subcommand's own --help text, after its usage line
+    int (*run)(int argc, char** argv); // argv[0] is the subcommand's name
+};
+
+int RunPack(int argc, char** argv);
+int RunList(int argc, char** argv);
+int RunExtract(int argc, char** argv);
+int RunVerify(int argc, char** argv);
+
+// Prints "usage: brino-pak NAME USAGE" and the help text on stdout.
+void PrintCommandHelp(const Command& command);
+// The command's table row, for its own --help and usage errors.
+const Command& FindCommand(const std::string& name);
+
+// Reports a usage error with a pointer to --help; returns kExitUsage.
+int UsageError(const std::string& command, const std::string& message);
+
+// Parses --count N (1..65536); false after reporting a usage error.
+bool ParseEntryCount(const std::string& command, const std::string& text, unsigned long* pCount);
+
+} // namespace pakcmd

@@ -1,0 +1,106 @@
+// brino-pak: authoring and inspecting pak archives with the same reader,
+// decoders and writer the launcher uses.
+//
+//   brino-pak pack OUT.pak [--method stored|lz|deflate] FILE...
+//   brino-pak list PAK [--count N]
+//   brino-pak extract PAK ENTRY OUT --raw
+//   brino-pak verify PAK [--count N]
+//
+// Exit status: 0 success, 1 the operation failed or found problems, 2 bad
+// arguments or unreadable input.
+#include "tools/ToolKit.h"
+#include "tools/brino-pak/PakCommands.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace pakcmd {
+
+const char* const kTool = "brino-pak";
+
+namespace {
+
+const Command kCommands[] = {
+    {"pack", "OUT.pak [--method stored|lz|deflate] FILE...",
+     "pack files into a new archive, one entry per file",
+     "Entry i holds FILE i whole (normally a BMP file, file header included).\n"
+     "  --method M   stored, lz (the default) or deflate (raw, level 9)\n"
+     "OUT.pak is replaced only once it has been written completely.\n",
+     RunPack},
+    {"list", "PAK [--count N]", "list the entries: number, position, method, sizes",
+     "  --count N    list entries 0 .. N-1 (default: inferred from the directory)\n"
+     "Without --count the directory is taken to end where the first entry could\n"
+     "begin: each directory value that points past the directory read so far\n"
+     "bounds it, as does the end of the file; a value pointing into the\n"
+     "directory itself (such as an unused zero slot) or one whose entry header\n"
+     "would lie past the end of the file ends it.\n",
+     RunList},
+    {"extract", "PAK ENTRY OUT --raw", "write one entry as the launcher loads it",
+     "  --raw        OUT gets exactly the block the launcher's reader returns: the\n"
+     "               entry's decoded bytes after the 14-byte file header\n"
+     "When the entry cannot be loaded, nothing is written and the status is 1.\n",
+     RunExtract},
+    {"verify", "PAK [--count N]", "decode every entry and report damaged ones",
+     "Reports entries that cannot be loaded, whose decoder stopped early, or whose\n"
+     "decoded length differs from the header's unpacked size; status 1 if any.\n"
+     "  --count N    check entries 0 .. N-1 (default: inferred as for list)\n",
+     RunVerify},
+};
+
+void PrintToolHelp() {
+    std::printf("usage: %s COMMAND [ARGS]\n\nCommands:\n", kTool);
+    for (const Command& c : kCommands)
+        std::printf("  %-8s %s\n", c.name, c.summary);
+    std::printf("\nRun '%s COMMAND --help' for a command's arguments.\n"
+                "Exit status: 0 success, 1 the operation failed or found problems,\n"
+                "2 bad arguments or unreadable input.\n",
+                kTool);
+}
+
+} // namespace
+
+void PrintCommandHelp(const Command& command) {
+    std::printf("usage: %s %s %s\n%s\n%s", kTool, command.name, command.usage, command.summary,
+                command.help);
+}
+
+const Command& FindCommand(const std::string& name) {
+    for (const Command& c : kCommands)
+        if (name == c.name)
+            return c;
+    return kCommands[0];
+}
+
+int UsageError(const std::string& command, const std::string& message) {
+    toolkit::PrintError(kTool,
+                        command + ": " + message + " (see '" + kTool + " " + command + " --help')");
+    return toolkit::kExitUsage;
+}
+
+bool ParseEntryCount(const std::string& command, const std::string& text, unsigned long* pCount) {
+    if (!toolkit::ParseCount(text, 65536, pCount) || *pCount == 0) {
+        UsageError(command, "--count needs a number of entries from 1 to 65536");
+        return false;
+    }
+    return true;
+}
+
+} // namespace pakcmd
+
+int main(int argc, char** argv) {
+    using namespace pakcmd;
+    if (argc < 2) {
+        PrintToolHelp();
+        return toolkit::kExitUsage;
+    }
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        PrintToolHelp();
+        return toolkit::kExitOk;
+    }
+    for (const Command& c : kCommands)
+        if (name == c.name)
+            return c.run(argc - 1, argv + 1);
+    toolkit::PrintError(kTool, "unknown command '" + name + "' (see '" + kTool + " --help')");
+    return toolkit::kExitUsage;
+}
