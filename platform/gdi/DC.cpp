@@ -175,7 +175,12 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
     const bool sameBits = src.bits == dst.bits;
     if (sameBits && !(converter.Identity() && src.bitCount >= 8)) {
         // Overlapping copy within one sub-byte bitmap: stage each row.
-        std::vector<BYTE> staged(size_t(src.stride));
+        std::vector<BYTE> staged;
+        try {
+            staged.resize(size_t(src.stride));
+        } catch (const std::bad_alloc&) {
+            return FALSE;
+        }
         const bool upward = y > y1;
         for (int64_t k = j0; k < j1; ++k) {
             const int64_t j = upward ? j1 - 1 - (k - j0) : k;
