@@ -53,48 +53,26 @@ TEST(SurfaceDC, BlitsPalettedSectionThroughItsColourTableClippedToBoth) {
 }
 
 TEST(SurfaceDC, BlitsEveryDepthIntoTheSameColours) {
-    // One 3 x 2 picture (red, green, blue / white, black, grey) in each depth.
-    const DWORD expected[6] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0x808080};
+    // A 3 x 2 picture in each depth: pixel i (row-major from the top) shows
+    // colour table[i], or table[i % 2] in the 1-bit picture.
+    const RGBQUAD table[6] = {Quad(255, 0, 0),     Quad(0, 255, 0), Quad(0, 0, 255),
+                              Quad(255, 255, 255), Quad(0, 0, 0),   Quad(128, 128, 128)};
     for (int bits : {1, 4, 8, 16, 24, 32}) {
         SCOPED_TRACE(bits);
         DibHeader header(3, 2, bits);
-        const RGBQUAD table[6] = {Quad(255, 0, 0),     Quad(0, 255, 0), Quad(0, 0, 255),
-                                  Quad(255, 255, 255), Quad(0, 0, 0),   Quad(128, 128, 128)};
         std::memcpy(header.bmiColors, table, sizeof table);
         Section section(header);
         ASSERT_NE(section.h, nullptr);
         const int stride = int(DibStride(3, bits));
+        DWORD expected[6];
         for (int i = 0; i < 6; ++i) {
-            const int x = i % 3, yTop = i / 3;
-            BYTE* row = section.bits + (1 - yTop) * stride;
-            const RGBQUAD c = table[i];
-            switch (bits) {
-            case 1: // only black and white exist: use indices 3 (white) and 4 (black)
-                break;
-            case 4:
-                row[x / 2] |= BYTE((x & 1) ? i : i << 4);
-                break;
-            case 8:
-                row[x] = BYTE(i);
-                break;
-            case 16: {
-                WORD v =
-                    WORD(((c.rgbRed >> 3) << 10) | ((c.rgbGreen >> 3) << 5) | (c.rgbBlue >> 3));
-                std::memcpy(row + 2 * x, &v, 2);
-                break;
-            }
-            default: {
-                const int bpp = bits / 8;
-                row[bpp * x] = c.rgbBlue;
-                row[bpp * x + 1] = c.rgbGreen;
-                row[bpp * x + 2] = c.rgbRed;
-            }
-            }
-        }
-        if (bits == 1) {
-            // Colour table of a 1-bit section: entry 0 red, entry 1 green; pattern 1,0,1 / 0,0,1.
-            section.bits[4] = 0x80 | 0x20;
-            section.bits[0] = 0x20;
+            BYTE* row = section.bits + (1 - i / 3) * stride;
+            const int index = bits == 1 ? i % 2 : i;
+            const RGBQUAD c = table[index];
+            expected[i] = (DWORD(c.rgbRed) << 16) | (DWORD(c.rgbGreen) << 8) | c.rgbBlue;
+            PutPixel(row, i % 3, bits, bits <= 8 ? DWORD(index) : expected[i]);
+            if (bits == 16) // five bits per channel, widened again
+                expected[i] = expected[i] == 0x808080 ? 0x848484 : expected[i];
         }
         std::vector<DWORD> pixels(6, 0);
         CDC screen, mem;
@@ -103,14 +81,8 @@ TEST(SurfaceDC, BlitsEveryDepthIntoTheSameColours) {
         CBitmap* old = mem.SelectObject(CBitmap::FromHandle(section.h));
         ASSERT_TRUE(screen.BitBlt(0, 0, 3, 2, &mem, 0, 0, SRCCOPY));
         mem.SelectObject(old);
-        for (int i = 0; i < 6; ++i) {
-            DWORD want = expected[i];
-            if (bits == 1)
-                want = ((i == 0 || i == 2 || i == 5) ? 0x00FF00 : 0xFF0000);
-            if (bits == 16) // five bits per channel, widened again
-                want = want == 0x808080 ? 0x848484 : want;
-            EXPECT_EQ(pixels[i], want) << "pixel " << i;
-        }
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(pixels[i], expected[i]) << "pixel " << i;
     }
 }
 
@@ -159,6 +131,192 @@ TEST(SurfaceDC, PaletteSelectionIsHarmless) {
     EXPECT_EQ(screen.RealizePalette(), 0u);
     EXPECT_EQ(screen.SelectPalette(old, FALSE), &palette);
     EXPECT_EQ(pixels, std::vector<DWORD>(4, 7));
+}
+
+TEST(MemoryDC, WhitenessSetsEveryBitAndBlacknessClearsThem) {
+    for (int bits : {1, 4, 8, 16, 24, 32}) {
+        SCOPED_TRACE(bits);
+        DibHeader header(5, 3, bits);
+        Section section(header);
+        CDC mem;
+        ASSERT_TRUE(mem.CreateCompatibleDC(NULL));
+        CBitmap* old = mem.SelectObject(CBitmap::FromHandle(section.h));
+        // Fill from (1, 1) past the edges: clipped to 4 x 2 pixels.
+        ASSERT_TRUE(mem.BitBlt(1, 1, 50, 50, NULL, 0, 0, WHITENESS));
+        const DWORD all = bits == 16 ? 0xFFFF : bits >= 24 ? 0xFFFFFF : (DWORD(1) << bits) - 1;
+        const int stride = int(DibStride(5, bits));
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x)
+                EXPECT_EQ(GetPixel(section.bits + (2 - y) * stride, x, bits),
+                          (x >= 1 && y >= 1) ? all : 0u)
+                    << x << "," << y;
+        if (bits == 32) { // the fourth byte too
+            EXPECT_EQ(section.bits[4 * 4 + 3], 0xFF);
+        }
+        ASSERT_TRUE(mem.BitBlt(0, 0, 5, 3, NULL, 0, 0, BLACKNESS));
+        for (int i = 0; i < stride * 3; ++i)
+            ASSERT_EQ(section.bits[i], 0) << i;
+        EXPECT_FALSE(mem.BitBlt(0, 0, 5, 3, NULL, 0, 0, SRCCOPY));    // a copy needs a source
+        EXPECT_FALSE(mem.BitBlt(0, 0, 5, 3, NULL, 0, 0, 0x00660046)); // SRCINVERT: unsupported
+        mem.SelectObject(old);
+    }
+    std::vector<DWORD> pixels(4, 0);
+    CDC screen;
+    ASSERT_TRUE(screen.AttachSurface(pixels.data(), 2, 2));
+    ASSERT_TRUE(screen.BitBlt(0, 0, 2, 2, NULL, 0, 0, WHITENESS));
+    EXPECT_EQ(pixels, std::vector<DWORD>(4, 0xFFFFFF));
+}
+
+TEST(MemoryDC, BlitBetweenColourTablesKeepsEqualColoursAndMatchesTheRest) {
+    // Source table: 0 red, 1 red again, 2 dark grey, 3 blue.
+    DibHeader from(4, 1, 8);
+    from.bmiColors[0] = from.bmiColors[1] = Quad(255, 0, 0);
+    from.bmiColors[2] = Quad(40, 40, 40);
+    from.bmiColors[3] = Quad(0, 0, 255);
+    // Destination table: 0 black, 1 red, 2 blue, 3 white, the rest black.
+    DibHeader to(4, 1, 8);
+    to.bmiColors[1] = Quad(255, 0, 0);
+    to.bmiColors[2] = Quad(0, 0, 255);
+    to.bmiColors[3] = Quad(255, 255, 255);
+    Section src(from), dst(to);
+    for (int i = 0; i < 4; ++i)
+        src.bits[i] = BYTE(i);
+    CDC a, b;
+    ASSERT_TRUE(a.CreateCompatibleDC(NULL));
+    ASSERT_TRUE(b.CreateCompatibleDC(NULL));
+    CBitmap* oldA = a.SelectObject(CBitmap::FromHandle(src.h));
+    CBitmap* oldB = b.SelectObject(CBitmap::FromHandle(dst.h));
+    ASSERT_TRUE(b.BitBlt(0, 0, 4, 1, &a, 0, 0, SRCCOPY));
+    // 0: red is not entry 0's colour -> nearest is 1; 1: same colour, kept;
+    // 2: dark grey -> black (0); 3: blue -> 2.
+    EXPECT_EQ(dst.bits[0], 1);
+    EXPECT_EQ(dst.bits[1], 1);
+    EXPECT_EQ(dst.bits[2], 0);
+    EXPECT_EQ(dst.bits[3], 2);
+    a.SelectObject(oldA);
+    b.SelectObject(oldB);
+
+    // True colour into a 4-bit section goes to the nearest entry too.
+    DibHeader rgb(2, 1, 24);
+    Section deep(rgb);
+    PutPixel(deep.bits, 0, 24, 0xF00010); // nearly red
+    PutPixel(deep.bits, 1, 24, 0xF0F0F0); // nearly white
+    DibHeader nibble(2, 1, 4);
+    nibble.bmiColors[5] = Quad(255, 0, 0);
+    nibble.bmiColors[9] = Quad(255, 255, 255);
+    Section low(nibble);
+    oldA = a.SelectObject(CBitmap::FromHandle(deep.h));
+    oldB = b.SelectObject(CBitmap::FromHandle(low.h));
+    ASSERT_TRUE(b.BitBlt(0, 0, 2, 1, &a, 0, 0, SRCCOPY));
+    EXPECT_EQ(GetPixel(low.bits, 0, 4), 5u);
+    EXPECT_EQ(GetPixel(low.bits, 1, 4), 9u);
+    a.SelectObject(oldA);
+    b.SelectObject(oldB);
+}
+
+TEST(MemoryDC, OverlappingBlitWithinOneSectionMovesPixelsIntact) {
+    for (int bits : {4, 8}) {
+        SCOPED_TRACE(bits);
+        DibHeader header(6, 3, bits);
+        Section section(header);
+        const int stride = int(DibStride(6, bits));
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 6; ++x)
+                PutPixel(section.bits + (2 - y) * stride, x, bits, DWORD(y * 6 + x) % 16);
+        CDC mem;
+        ASSERT_TRUE(mem.CreateCompatibleDC(NULL));
+        CBitmap* old = mem.SelectObject(CBitmap::FromHandle(section.h));
+        // Move the top-left 5 x 2 block one right and one down.
+        ASSERT_TRUE(mem.BitBlt(1, 1, 5, 2, &mem, 0, 0, SRCCOPY));
+        for (int y = 1; y < 3; ++y)
+            for (int x = 1; x < 6; ++x)
+                EXPECT_EQ(GetPixel(section.bits + (2 - y) * stride, x, bits),
+                          DWORD((y - 1) * 6 + x - 1) % 16)
+                    << x << "," << y;
+        mem.SelectObject(old);
+    }
+}
+
+TEST(GdiObjects, DeletingSelectedObjectsLeavesContextsOnDefaults) {
+    const long before = GdiObjectCount();
+    CDC a, b;
+    ASSERT_TRUE(a.CreateCompatibleDC(NULL));
+    ASSERT_TRUE(b.CreateCompatibleDC(NULL));
+    DibHeader header(2, 2, 8);
+    HBITMAP section = CreateDIBSection(NULL, header.Info(), DIB_RGB_COLORS, NULL, NULL, 0);
+    ASSERT_NE(section, nullptr);
+    CBitmap* stock = a.SelectObject(CBitmap::FromHandle(section));
+    ASSERT_NE(stock, nullptr);
+    EXPECT_TRUE(DeleteObject(section));
+    // The context holds its default bitmap again and can take another section.
+    DibHeader other(1, 1, 8);
+    Section next(other);
+    EXPECT_EQ(a.SelectObject(CBitmap::FromHandle(next.h)), stock);
+    a.SelectObject(stock);
+
+    LOGPALETTE lp = {0x300, 1, {{1, 2, 3, 0}}};
+    HPALETTE palette = CreatePalette(&lp);
+    ASSERT_NE(palette, nullptr);
+    HPALETTE defaultPalette = SelectPalette(a.GetSafeHdc(), palette, FALSE);
+    EXPECT_EQ(defaultPalette, GetStockObject(DEFAULT_PALETTE));
+    SelectPalette(b.GetSafeHdc(), palette, TRUE);
+    EXPECT_TRUE(DeleteObject(palette));
+    EXPECT_EQ(SelectPalette(a.GetSafeHdc(), defaultPalette, FALSE), defaultPalette);
+    EXPECT_EQ(SelectPalette(b.GetSafeHdc(), defaultPalette, FALSE), defaultPalette);
+    EXPECT_TRUE(DeleteObject(defaultPalette)); // stock: stays
+    EXPECT_EQ(GetPaletteEntries(defaultPalette, 0, 0, NULL), 20u);
+    a.DeleteDC();
+    b.DeleteDC();
+    EXPECT_EQ(GdiObjectCount(), before + 1); // the Section still alive
+}
+
+TEST(GdiObjects, CreationRefusesWhatCannotBeRepresented) {
+    struct Case {
+        const char* what;
+        int w, h, planes, bits;
+        DWORD compression;
+    } sections[] = {
+        {"zero width", 0, 1, 1, 8, BI_RGB},  {"top-down", 1, -1, 1, 8, BI_RGB},
+        {"two planes", 1, 1, 2, 8, BI_RGB},  {"2 bits", 1, 1, 1, 2, BI_RGB},
+        {"compressed", 4, 4, 1, 8, BI_RLE8}, {"2 GiB of pixels", 65536, 32768, 1, 8, BI_RGB}};
+    const long before = GdiObjectCount();
+    for (const Case& c : sections) {
+        DibHeader header(c.w, c.h, c.bits);
+        header.bmiHeader.biPlanes = WORD(c.planes);
+        header.bmiHeader.biCompression = c.compression;
+        void* bits = &header;
+        EXPECT_EQ(CreateDIBSection(NULL, header.Info(), DIB_RGB_COLORS, &bits, NULL, 0), nullptr)
+            << c.what;
+        EXPECT_EQ(bits, nullptr) << c.what;
+    }
+    LOGPALETTE lp = {0x300, 0, {{0, 0, 0, 0}}};
+    EXPECT_EQ(CreatePalette(&lp), nullptr); // no entries
+    lp.palNumEntries = 257;
+    EXPECT_EQ(CreatePalette(&lp), nullptr);
+    lp.palNumEntries = 1;
+    lp.palVersion = 0x200;
+    EXPECT_EQ(CreatePalette(&lp), nullptr);
+    EXPECT_EQ(GdiObjectCount(), before);
+}
+
+TEST(GdiObjects, ColourTableCallsStopAtTheSectionsTable) {
+    DibHeader header(2, 2, 8, 3); // three colours given, 256 entries in the section
+    header.bmiColors[2] = Quad(9, 8, 7);
+    Section section(header);
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(NULL));
+    RGBQUAD table[256];
+    EXPECT_EQ(GetDIBColorTable(mem.GetSafeHdc(), 0, 256, table), 0u); // no section selected
+    CBitmap* old = mem.SelectObject(CBitmap::FromHandle(section.h));
+    ASSERT_EQ(GetDIBColorTable(mem.GetSafeHdc(), 0, 256, table), 256u);
+    EXPECT_EQ(table[2].rgbRed, 9);
+    EXPECT_EQ(table[3].rgbRed, 0); // beyond the given colours: black
+    std::vector<RGBQUAD> grey(10, Quad(5, 5, 5));
+    EXPECT_EQ(SetDIBColorTable(mem.GetSafeHdc(), 250, 10, grey.data()), 6u);
+    EXPECT_EQ(SetDIBColorTable(mem.GetSafeHdc(), 256, 1, grey.data()), 0u);
+    ASSERT_EQ(GetDIBColorTable(mem.GetSafeHdc(), 255, 5, table), 1u);
+    EXPECT_EQ(table[0].rgbGreen, 5);
+    mem.SelectObject(old);
 }
 
 } // namespace
