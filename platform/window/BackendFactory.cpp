@@ -14,6 +14,7 @@ std::unique_ptr<Backend> MakeHeadless() {
     auto backend = std::make_unique<HeadlessBackend>();
     // A whole run keeps only the last picture, not every one it showed.
     backend->KeepPresentHistory(false);
+    backend->EchoMessageBoxes(true);
     return backend;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -169,6 +170,8 @@ void HeadlessBackend::NoteTimer(const TimerNote& note) {
 int HeadlessBackend::ShowMessageBox(BackendWindow, const std::string& text,
                                     const std::string& caption, UINT type) {
     m_boxes.push_back({m_now, text, caption, type});
+    if (m_bEchoBoxes)
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     return m_nAnswer;
 }
 

@@ -79,6 +79,10 @@ public:
     void SetStartProcesses(bool bStart) { m_bStartProcesses = bStart; }
     void SetTimeLimit(int64_t ms) { m_timeLimit = ms; }
     void KeepPresentHistory(bool bKeep) { m_bKeepHistory = bKeep; }
+    // Also writes each message box to standard error ("caption: text"), so
+    // that a program run with no screen still tells its user what went
+    // wrong.
+    void EchoMessageBoxes(bool bEcho) { m_bEchoBoxes = bEcho; }
 
     // --- Script (times in milliseconds on the virtual clock) ---------------
     // (x, y) in the window's surface coordinates.
@@ -138,6 +142,7 @@ private:
     int m_nAnswer = IDOK;
     bool m_bStartProcesses = false;
     bool m_bKeepHistory = true;
+    bool m_bEchoBoxes = false;
     int64_t m_timeLimit = 60 * 60 * 1000;
     int64_t m_now = 0;
     int m_nAutoCloses = 0;

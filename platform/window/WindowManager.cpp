@@ -388,6 +388,7 @@ BOOL WindowManager::Peek(MSG* pMsg, bool bRemove) {
             return TRUE;
         }
     }
+    FlushPresents();
     int64_t now = backend().Now();
     Timer* due = NULL;
     for (Timer& t : m_timers)
@@ -598,8 +599,16 @@ void WindowManager::DrawEdge(HWND hWnd) {
 }
 
 void WindowManager::Present(HWND hWnd) {
-    WindowRecord* top = Find(TopLevelOf(hWnd));
-    if (top == NULL || !(top->dwStyle & WS_VISIBLE))
-        return;
-    backend().Present(top->backend, top->surface.data(), top->cxSurface, top->cySurface);
+    if (WindowRecord* top = Find(TopLevelOf(hWnd)))
+        top->bDirty = true;
+}
+
+void WindowManager::FlushPresents() {
+    for (HWND h : m_topLevels) {
+        WindowRecord* top = Find(h);
+        if (top == NULL || !top->bDirty || !(top->dwStyle & WS_VISIBLE))
+            continue;
+        top->bDirty = false;
+        backend().Present(top->backend, top->surface.data(), top->cxSurface, top->cySurface);
+    }
 }

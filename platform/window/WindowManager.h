@@ -16,7 +16,8 @@
 // - A window paints into its own client pixels, which keep their content
 //   between paints (a paint that draws nothing leaves the last picture);
 //   when the paint ends they are copied into the top-level surface, inside
-//   the window's edge, and the surface is presented. Parents never paint
+//   the window's edge. The surface is presented once no paint is pending,
+//   so a frame and its view appear together, never half drawn. Parents never paint
 //   over their children: that copy leaves the areas of visible children
 //   alone.
 // - A window whose WM_PAINT handler never began painting is validated after
@@ -62,6 +63,7 @@ struct WindowRecord {
     // Top-level windows only.
     BackendWindow backend = kNoBackendWindow;
     std::vector<DWORD> surface;
+    bool bDirty = false; // painted since last presented
     int cxSurface = 0;
     int cySurface = 0;
 };
@@ -113,14 +115,17 @@ public:
     void InvalidateTree(HWND hWnd);
     // Starts painting: clears the paint flag; TRUE when an erase is due.
     bool BeginPaint(HWND hWnd);
-    // Ends painting: places the client pixels and presents the surface.
+    // Ends painting: places the client pixels in the surface.
     void EndPaint(HWND hWnd);
     // The window's client pixels (cx * cy, top-down, no padding), sized to
     // the client area; NULL when the client area is empty.
     DWORD* ClientPixels(HWND hWnd, int* pcx, int* pcy);
     // Fills the client pixels with the background colour.
     void FillBackground(HWND hWnd);
+    // Marks the surface for presenting once no paint is pending.
     void Present(HWND hWnd);
+    // Presents every surface marked by Present.
+    void FlushPresents();
 
     // Forgets every window, message and timer (for a fresh start in tests).
     void Reset();
