@@ -1,0 +1,47 @@
+#include "launcher/Handoff.h"
+
+#include "platform/window/FrameWnd.h"
+#include "platform/window/Process.h"
+
+#include <cstring>
+
+const char* const PATH_ERROR_TEXT = "Path error in txt file";
+
+int LengthToDot(const char* pszPath) {
+    const char* pDot = std::strchr(pszPath, '.');
+    return static_cast<int>(pDot != NULL ? pDot - pszPath : std::strlen(pszPath));
+}
+
+BOOL SplitProgramPath(const char* pszProgram, char* pszDir, char* pszFile, BOOL* pbHasDir) {
+    // Back from the first dot (or the end) to the backslash before it; the
+    // search stops at the start of the path.
+    int n = LengthToDot(pszProgram);
+    while (n >= 0 && pszProgram[n] != '\\')
+        --n;
+    const char* pszName = n >= 0 ? pszProgram + n + 1 : pszProgram;
+    if (std::strlen(pszName) >= static_cast<size_t>(kHandoffFileSize) || n >= kHandoffDirSize)
+        return FALSE;
+    *pbHasDir = n >= 0;
+    int nDir = n >= 0 ? n : 0;
+    std::memcpy(pszDir, pszProgram, nDir);
+    pszDir[nDir] = '\0';
+    std::strcpy(pszFile, pszName);
+    return TRUE;
+}
+
+void HandOffToProgram(CWnd* pView, const char* pszProgram) {
+    char szDir[kHandoffDirSize];
+    char szFile[kHandoffFileSize];
+    BOOL bHasDir = FALSE;
+    if (!SplitProgramPath(pszProgram, szDir, szFile, &bHasDir)) {
+        pView->MessageBox(PATH_ERROR_TEXT, NULL, MB_OK);
+    } else {
+        if (bHasDir && _chdir(szDir) != 0)
+            pView->MessageBox(PATH_ERROR_TEXT, NULL, MB_OK);
+        // The result is not looked at: a program that cannot start closes
+        // the screen all the same.
+        _spawnlp(_P_NOWAIT, szFile, szFile, NULL);
+    }
+    if (CFrameWnd* pFrame = pView->GetParentFrame())
+        pFrame->SendMessage(WM_CLOSE, 0, 0);
+}

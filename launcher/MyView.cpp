@@ -1,0 +1,174 @@
+#include "launcher/MyView.h"
+
+#include "image/Newdib.h"
+#include "launcher/Handoff.h"
+#include "pak/PakReader.h"
+#include "platform/window/Sound.h"
+
+IMPLEMENT_DYNCREATE(CMyView, CView)
+
+const char* const PAK_ERROR_TEXT = "Error when load pak";
+
+BOOL CMyView::s_bMuteNext = TRUE;
+
+namespace {
+
+// The reading's messages go to the view's message boxes.
+class ViewMessageSink : public ConfigMessageSink {
+public:
+    explicit ViewMessageSink(CWnd* pView) : m_pView(pView) {}
+    void ShowMessage(const char* lpszText) override { m_pView->MessageBox(lpszText, NULL, MB_OK); }
+
+private:
+    CWnd* m_pView;
+};
+
+// Frees a packed DIB however the loading step ends.
+class PackedDibHolder {
+public:
+    explicit PackedDibHolder(HGLOBAL h) : m_h(h) {}
+    ~PackedDibHolder() {
+        if (m_h != NULL)
+            GlobalFree(m_h);
+    }
+    PackedDibHolder(const PackedDibHolder&) = delete;
+    PackedDibHolder& operator=(const PackedDibHolder&) = delete;
+
+private:
+    HGLOBAL m_h;
+};
+
+// Both edges of the area count; signed comparisons.
+bool InArea(const RECT& rc, CPoint point) {
+    return rc.left <= point.x && point.x <= rc.right && rc.top <= point.y && point.y <= rc.bottom;
+}
+
+} // namespace
+
+CMyView::CMyView() : m_nFrame(-1), m_nSelected(-1), m_nTimer(0), m_apDib() {}
+
+CMyView::~CMyView() {
+    for (CNewDib*& pDib : m_apDib) {
+        delete pDib;
+        pDib = NULL;
+    }
+}
+
+int CMyView::GetSlotCount() const {
+    return m_nButtonFrames * m_nButtons + m_nIntroFrames;
+}
+
+int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CView::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    m_nFrame = -1;
+    m_nSelected = -1;
+
+    // A file that cannot be opened throws; the window procedure catches it
+    // and the creation fails without a message.
+    ViewMessageSink sink(this);
+    if (!ReadViewConfig(INI_FILE, *this, sink))
+        return -1;
+    if (!ConfigWithinLimits(*this)) {
+        MessageBox(INI_ERROR_TEXT, NULL, MB_OK);
+        return -1;
+    }
+
+    const int nSlots = GetSlotCount();
+    for (int s = 0; s < nSlots; ++s) {
+        HGLOBAL hDib = LoadPakEntry(m_szPakFile, static_cast<WORD>(s));
+        if (hDib == NULL) {
+            MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
+            return -1;
+        }
+        PackedDibHolder holder(hDib);
+        m_apDib[s] = new CNewDib;
+        m_apDib[s]->CreateFromPackedDIB(hDib, DIB_RGB_COLORS);
+    }
+    return 0;
+}
+
+void CMyView::OnDraw(CDC* pDC) {
+    if (m_nFrame == -1) {
+        // The first paint starts the animation: slot 0 stays for the button
+        // period.
+        m_nTimer = SetTimer(IDT_ANIMATE, m_nButtonPeriod, NULL);
+        m_nFrame = 0;
+    }
+    CNewDib* pDib = m_nFrame >= 0 && m_nFrame < MAX_FRAMES ? m_apDib[m_nFrame] : NULL;
+    if (pDib == NULL || pDib->GetHBitmap() == NULL)
+        return;
+    if (CPalette* pPalette = pDib->GetPalette()) {
+        pDC->SelectPalette(pPalette, FALSE);
+        pDC->RealizePalette();
+    }
+    CDC memDC;
+    if (!memDC.CreateCompatibleDC(pDC))
+        return;
+    CBitmap* pOldBitmap = memDC.SelectObject(CBitmap::FromHandle(pDib->GetHBitmap()));
+    // Unscaled, at the configured size whatever the picture's own size.
+    pDC->BitBlt(0, 0, m_cxPicture, m_cyPicture, &memDC, 0, 0, SRCCOPY);
+    if (pOldBitmap != NULL)
+        memDC.SelectObject(pOldBitmap);
+    memDC.DeleteDC();
+}
+
+BOOL CMyView::OnEraseBkgnd(CDC*) {
+    // Every paint covers the picture: erasing first would only flicker.
+    return TRUE;
+}
+
+void CMyView::OnTimer(UINT nIDEvent) {
+    if (nIDEvent != IDT_ANIMATE) {
+        CView::OnTimer(nIDEvent);
+        return;
+    }
+    KillTimer(m_nTimer);
+    if (m_nFrame < m_nIntroFrames - 1) {
+        // Introduction: next frame, with its sound.
+        ++m_nFrame;
+        m_nTimer = SetTimer(IDT_ANIMATE, m_nIntroPeriod, NULL);
+        sndPlaySound(m_szIntroSound, SND_ASYNC);
+        Invalidate(TRUE);
+    } else if (m_nSelected != -1) {
+        if (m_nFrame < (m_nSelected + 1) * m_nButtonFrames + m_nIntroFrames - 1) {
+            // Button animation: next frame, a sound on every second one.
+            ++m_nFrame;
+            m_nTimer = SetTimer(IDT_ANIMATE, m_nButtonPeriod, NULL);
+            if (s_bMuteNext) {
+                s_bMuteNext = FALSE;
+            } else {
+                s_bMuteNext = TRUE;
+                sndPlaySound(m_szButtonSound, SND_ASYNC);
+            }
+            Invalidate(TRUE);
+        } else {
+            // The last frame has been shown for one period.
+            HandOffToProgram(this, m_aButtons[m_nSelected].szProgram);
+        }
+    }
+    // Waiting with no button chosen: the timer simply stays killed.
+    CView::OnTimer(nIDEvent);
+}
+
+void CMyView::OnLButtonDown(UINT nFlags, CPoint point) {
+    if (m_nFrame == m_nIntroFrames - 1) {
+        for (int k = 0; k < m_nButtons; ++k) {
+            const LAUNCHBUTTON& button = m_aButtons[k];
+            if (InArea(button.rcArea1, point) || InArea(button.rcArea2, point)) {
+                m_nSelected = k;
+                m_nFrame = k * m_nButtonFrames + m_nIntroFrames;
+                sndPlaySound(m_szButtonSound, SND_ASYNC);
+                Invalidate(TRUE);
+                // Replaces a tick still due from the introduction.
+                m_nTimer = SetTimer(IDT_ANIMATE, m_nButtonPeriod, NULL);
+                break;
+            }
+        }
+    }
+    CView::OnLButtonDown(nFlags, point);
+}
+
+void CMyView::OnDestroy() {
+    CView::OnDestroy();
+}
