@@ -70,10 +70,16 @@ DWORD HeadlessBackend::Pixel(int x, int y) const {
 }
 
 BackendWindow HeadlessBackend::OpenWindow() const {
-    for (const auto& w : m_windows)
-        if (!w.second.bDestroyed)
-            return w.first;
-    return kNoBackendWindow;
+    BackendWindow open = kNoBackendWindow;
+    for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it) {
+        if (it->second.bDestroyed)
+            continue;
+        if (it->second.bVisible)
+            return it->first;
+        if (open == kNoBackendWindow)
+            open = it->first;
+    }
+    return open;
 }
 
 BackendWindow HeadlessBackend::CreateWindow(const WindowPlacement& placement) {

@@ -8,9 +8,9 @@
 //   comes no later than the deadline, else to the deadline. Handlers take no
 //   time, so timer periods come out exact. At equal times a scripted event
 //   comes before the timer due then.
-// - Scripted clicks and closes go to the first top-level window that is
-//   still open (the window created first); an event due while no window is
-//   open is dropped.
+// - Scripted clicks and closes go to the top-most open window: the visible
+//   window created last (a modal window over its owner), else the open one
+//   created last; an event due while no window is open is dropped.
 // - It never hangs: when the script is exhausted and the caller would wait
 //   with no deadline, it sends a close request to the open window; asked to
 //   wait like that again before time has moved, it ends the session with

@@ -1,0 +1,17 @@
+#include "app/BRINO.h"
+
+#include "app/MyFrame.h"
+
+// Named after the executable: the caption of every message box.
+CBrinoApp theApp;
+
+CBrinoApp::CBrinoApp() : CWinApp(NULL) {}
+
+CBrinoApp::~CBrinoApp() {}
+
+BOOL CBrinoApp::InitInstance() {
+    Enable3dControlsStatic();
+    CMyFrame frame(NULL, "", NULL);
+    frame.DoModal();
+    return FALSE;
+}

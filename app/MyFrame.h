@@ -1,0 +1,31 @@
+// CMyFrame: the launcher's only top-level window. Its client area is the
+// picture's size from the configuration file; it is centred on the span from
+// the screen's top-left corner to the work area's bottom-right corner (so a
+// task bar at the left or top shifts it, and a picture larger than the work
+// area puts it partly off the screen); the launcher view is its only pane;
+// every close request ends its modal loop.
+//
+// Decision: when the configuration file cannot be opened or read, or its
+// size line is malformed, while the window is being sized, "Error in
+// init.txt" is shown, the window is not created and the program is asked
+// to end with exit status 1.
+#pragma once
+
+#include "app/MyModalFrame.h"
+
+class CMyFrame : public CMyModalFrame {
+    DECLARE_DYNCREATE(CMyFrame)
+public:
+    CMyFrame(CWnd* pParentWnd = NULL, LPCTSTR lpszWindowName = NULL,
+             CCreateContext* pContext = NULL);
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    void OnClose() override;
+    void OnDestroy() override;
+    void OnGetMinMaxInfo(MINMAXINFO* lpMMI) override;
+};

@@ -1,0 +1,73 @@
+// The whole program: theApp's run over real data, and the brino executable.
+#include "tests/support/TestFiles.h"
+#include "tests/view/LauncherData.h"
+#include "tests/window/ChildProbe.h"
+#include "tests/window/HeadlessTest.h"
+
+#include "app/BRINO.h"
+#include "launcher/MyView.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ProgramTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        CMyView::s_bMuteNext = TRUE;
+        config.nIntroFrames = 2;
+        config.nButtonFrames = 3;
+        config.buttons = {TestButton{{0, 0, 9, 9}, {-1, -1, -1, -1}, "INSTALL\\SETUP.EXE"}};
+    }
+
+    // Runs the executable in `dir`; returns its exit status.
+    int RunBrino() {
+        std::string cmd =
+            "cd '" + dir.path() + "' && '" BRINO_EXECUTABLE "' 2> '" + (dir / "stderr.txt") + "'";
+        int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    TempDir dir;
+    TestConfig config;
+};
+
+TEST_F(ProgramTest, ARunEndsAfterTheHandOffWhileTheProgramRunsOn) {
+    WriteLauncherData(dir.path(), config);
+    InstallProbe(dir / "INSTALL/SETUP.EXE");
+    ::setenv("BRINO_PROBE_OUT", (dir / "probe.txt").c_str(), 1);
+    desktop.SetStartProcesses(true);
+    ScopedChdir inDir(dir.path());
+    // Intro: 0 and 60; Waiting at 140; click at 200: slots 2 to 4, the
+    // hand-off at 380.
+    desktop.ScriptClick(200, 2 + 5, 2 + 5);
+
+    EXPECT_FALSE(theApp.InitInstance());
+    EXPECT_EQ(0, theApp.ExitInstance());
+    EXPECT_EQ(380, desktop.Now());
+    EXPECT_TRUE(desktop.FirstWindow()->bDestroyed);
+    EXPECT_EQ(0, desktop.AutoCloses());
+    ProbeReport r = WaitForProbe(dir / "probe.txt");
+    ::unsetenv("BRINO_PROBE_OUT");
+    ASSERT_TRUE(r.bWritten);
+    EXPECT_EQ(fs::canonical(dir / "INSTALL").string(), r.cwd);
+    EXPECT_EQ("SETUP.EXE", r.argv0);
+}
+
+TEST_F(ProgramTest, TheExecutableRunsToItsEndOnTheHeadlessDesktop) {
+    WriteLauncherData(dir.path(), config);
+    EXPECT_EQ(0, RunBrino());
+    EXPECT_EQ("", ReadFileBytes(dir / "stderr.txt"));
+}
+
+TEST_F(ProgramTest, TheExecutableEndsWithStatusOneWithoutItsConfiguration) {
+    EXPECT_EQ(1, RunBrino());
+    EXPECT_EQ("brino: Error in init.txt\n", ReadFileBytes(dir / "stderr.txt"));
+}
+
+} // namespace
