@@ -1,3 +1,5 @@
+#include "image/Newdib.h"
+#include "pak/PakWriter.h"
 #include "tests/support/RunProcess.h"
 #include "tests/support/TestFiles.h"
 
@@ -21,6 +23,17 @@ void MakeExecutable(const std::string& path) {
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
 
+// A pak of `count` entries, each a cx x cy 8-bit picture in a BMP image.
+void MakePak(const std::string& path, int count, int cx, int cy) {
+    TempDir tmp;
+    CNewDib dib;
+    ASSERT_TRUE(dib.Create(cx, cy, 1, 8, DIB_RGB_COLORS));
+    ASSERT_TRUE(dib.SaveBMP((tmp / "f.bmp").c_str()));
+    std::string bmp = ReadFileBytes(tmp / "f.bmp");
+    std::vector<std::vector<BYTE>> entries(count, std::vector<BYTE>(bmp.begin(), bmp.end()));
+    ASSERT_TRUE(WritePakFile(path.c_str(), entries, kPakLz));
+}
+
 } // namespace
 
 TEST(BrinoCheck, ExampleDirectoryAsJson) {
@@ -29,7 +42,7 @@ TEST(BrinoCheck, ExampleDirectoryAsJson) {
     // Everything the file names exists, in lower case as after a copy from a CD.
     WriteFileBytes(dir / "sound/tick.wav", std::string("RIFF"));
     WriteFileBytes(dir / "sound/press.wav", std::string("RIFF"));
-    WriteFileBytes(dir / "FILES/screen.pak", std::string("pak"));
+    MakePak(dir / "FILES/screen.pak", 24 + 3 * 10, 640, 480);
     MakeExecutable(dir / "install/setup.exe");
     MakeExecutable(dir / "TOUR/TOUR.EXE");
     MakeExecutable(dir / "Extras/Viewer.exe");
@@ -76,6 +89,27 @@ TEST(BrinoCheck, ProblemsMessagesAndExitStatus) {
     r = Check(ShellQuote(dir.path()));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("program 'TOUR\\TOUR.EXE' does not exist"), std::string::npos) << r.out;
+}
+
+TEST(BrinoCheck, FramesLoadedAsTheViewDoes) {
+    TempDir dir;
+    WriteFileBytes(dir / "FILES/BRINO.INI", std::string(kExample));
+    // 50 entries for a table of 54 frames, of a smaller size than configured,
+    // and the file cut short inside entry 49.
+    MakePak(dir / "FILES/SCREEN.PAK", 50, 320, 480);
+    std::string pak = ReadFileBytes(dir / "FILES/SCREEN.PAK");
+    WriteFileBytes(dir / "FILES/SCREEN.PAK", pak.substr(0, pak.size() - 10));
+    ProcessResult r = Check("--json " + ShellQuote(dir.path()));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("pak entry 49 cannot be read"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("pak entry 48 cannot be read"), std::string::npos) << r.out;
+    // Beyond the directory the format has no entry count: entry 50 reads
+    // whatever its directory slot points to, and is no picture.
+    EXPECT_NE(r.out.find("pak entry 50 "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("48 more pak entries are smaller"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("pak entry 0 is 320x480, smaller than the picture size 640x480"),
+              std::string::npos)
+        << r.out;
 }
 
 TEST(BrinoCheck, UsageErrorsAndUnreadableInput) {
