@@ -182,15 +182,62 @@ StepResult ExactStep(Cursor& c) {
 #if PAK_LZ_WIDE
 
 // Margins of the fast loop. Within them every token's fields can be loaded
-// 4 bytes at a time and a run's whole expansion (at most 132 bytes, stored
-// 16 at a time) fits, after a literal span of up to 15 bytes.
+// 4 bytes at a time, and a run's whole expansion (at most 132 bytes, stored
+// 16 at a time) fits after a literal span of up to 15 bytes.
 const size_t kFastInput = 32;
 const size_t kFastOutput = 160;
-const size_t kSlack = 16;
+// Bytes past the output position that wide stores may touch: a
+// back-reference of up to 32 bytes is always copied as two 16-byte moves.
+const size_t kSlack = 32;
 // Above this length a back-reference is copied with block copies.
 const size_t kBulkCopy = 256;
 // The smallest multiple of each distance below 16 that is at least 16.
 const BYTE kPeriodStep[16] = {0, 16, 16, 18, 16, 20, 18, 21, 16, 18, 20, 22, 24, 26, 28, 30};
+
+// How a back-reference control byte lays out its fields, so that the fast
+// loop decodes both forms without branching on them. A control byte that is
+// not a back-reference token gets offset selector 0, which yields distance 0
+// and sends the token to the exact step.
+struct BackRefForm {
+    DWORD lengthMask; // bits of the length field; 0 for the short form
+    BYTE offsetSel;   // control bits 6-5, or 0 when not a token
+    BYTE offsetBytes; // width of the offset field
+    BYTE fieldBytes;  // offset and length fields together
+    BYTE shortLength; // N of the short form; 0 for the long form
+};
+
+struct BackRefForms {
+    BackRefForm form[128];
+};
+
+constexpr BackRefForms MakeBackRefForms() {
+    BackRefForms t{};
+    for (unsigned ctl = 0; ctl < 128; ++ctl) {
+        const unsigned sel = (ctl >> 5) & 3;
+        const unsigned width = sel == 1 ? 1 : sel == 2 ? 2 : sel == 3 ? 4 : 0;
+        const bool longForm = (ctl & 0x10) != 0;
+        const unsigned lengthWidth = (ctl & 0x0F) == 0 ? 1 : (ctl & 0x0F) == 1 ? 2 : 4;
+        BackRefForm f{0, 0, 0, 0, 0};
+        if (sel != 0 && (!longForm || (ctl & 0x0F) <= 2)) {
+            f.offsetSel = static_cast<BYTE>(sel);
+            f.offsetBytes = static_cast<BYTE>(width);
+            if (longForm) {
+                f.lengthMask = lengthWidth == 1 ? 0xFFu : lengthWidth == 2 ? 0xFFFFu : 0xFFFFFFFFu;
+                f.fieldBytes = static_cast<BYTE>(width + lengthWidth);
+            } else {
+                f.fieldBytes = static_cast<BYTE>(width);
+                f.shortLength = static_cast<BYTE>((ctl & 0x0F) + 4);
+            }
+        }
+        t.form[ctl] = f;
+    }
+    return t;
+}
+
+constexpr BackRefForms kForms = MakeBackRefForms();
+// Offset field bits and the high one-bits completing it, by offset selector.
+const DWORD kSelMask[4] = {0, 0xFFu, 0xFFFFu, 0xFFFFFFFFu};
+const DWORD kSelHigh[4] = {0, 0xFFFFFF00u, 0xFFFF0000u, 0};
 
 inline __m128i Load16(const BYTE* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -231,20 +278,28 @@ inline size_t FastRun(BYTE* dst, const BYTE* pattern, unsigned ctl) {
 }
 
 // Copies n bytes from dist bytes back (1 <= dist, room for n + kSlack).
+// Every 16-byte load ends at or before the first byte not yet stored, so
+// overlapping copies repeat the bytes just written, as a byte-wise copy does.
 inline void FastCopyMatch(BYTE* dst, size_t dist, size_t n) {
-    if (n > kBulkCopy) {
-        CopyMatch(dst, dist, n);
-        return;
-    }
     const BYTE* src = dst - dist;
     if (dist >= 16) {
-        // Each load ends at or before the first byte not yet stored, so an
-        // overlapping copy repeats the bytes just written.
-        for (size_t j = 0; j < n; j += 16)
-            Store16(dst + j, Load16(src + j));
+        Store16(dst, Load16(src));
+        Store16(dst + 16, Load16(src + 16));
+        if (n > 32) {
+            if (n > kBulkCopy) {
+                CopyMatch(dst + 32, dist, n - 32);
+                return;
+            }
+            for (size_t j = 32; j < n; j += 16)
+                Store16(dst + j, Load16(src + j));
+        }
         return;
     }
     if (dist == 1) {
+        if (n > kBulkCopy) {
+            std::memset(dst, src[0], n);
+            return;
+        }
         const __m128i v = _mm_set1_epi8(static_cast<char>(src[0]));
         for (size_t j = 0; j < n; j += 16)
             Store16(dst + j, v);
@@ -255,6 +310,10 @@ inline void FastCopyMatch(BYTE* dst, size_t dist, size_t n) {
     for (size_t j = 0; j < 16; ++j)
         dst[j] = src[j];
     const size_t step = kPeriodStep[dist];
+    if (n > kBulkCopy) {
+        CopyMatch(dst + 16, step, n - 16);
+        return;
+    }
     for (size_t j = 16; j < n; j += 16)
         Store16(dst + j, Load16(dst + j - step));
 }
@@ -264,56 +323,54 @@ inline void FastCopyMatch(BYTE* dst, size_t dist, size_t n) {
 inline void FastLoop(Cursor& c) {
     const BYTE* in = c.in;
     BYTE* out = c.out;
-    const size_t end = c.end;
-    const size_t cap = c.cap;
+    const size_t pLimit = c.end - kFastInput;
+    const size_t qLimit = c.cap - kFastOutput;
     size_t p = c.p;
     size_t q = c.q;
     const BYTE e = c.e;
     const __m128i ve = _mm_set1_epi8(static_cast<char>(e));
-    while (end - p >= kFastInput && cap - q >= kFastOutput) {
-        const __m128i v = Load16(in + p);
-        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, ve)));
-        Store16(out + q, v);
-        if (mask == 0) {
-            p += 16;
-            q += 16;
-            continue;
+    while (p <= pLimit && q <= qLimit) {
+        // Tokens often follow each other directly: testing one byte first
+        // keeps the vector compare off the path from one token to the next.
+        if (in[p] != e) {
+            const __m128i v = Load16(in + p);
+            const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, ve)));
+            Store16(out + q, v);
+            if (mask == 0) {
+                p += 16;
+                q += 16;
+                continue;
+            }
+            const unsigned literals = static_cast<unsigned>(__builtin_ctz(mask));
+            p += literals;
+            q += literals;
         }
-        const unsigned literals = static_cast<unsigned>(__builtin_ctz(mask));
-        p += literals;
-        q += literals;
         const unsigned ctl = in[p + 1];
-        if (ctl == 0) {
-            out[q++] = e;
-            p += 2;
-            continue;
-        }
         if (ctl & 0x80) {
             q += FastRun(out + q, in + p + 2, ctl);
             p += 3 + ((ctl >> 5) & 3);
             continue;
         }
-        const unsigned width = kOffsetWidth[(ctl >> 5) & 3];
-        const BYTE* fields = in + p + 2;
-        const size_t dist = Distance(PakReadLe32(fields) & kFieldMask[width], width);
-        size_t n;
-        unsigned fieldBytes;
-        if (ctl & 0x10) {
-            const unsigned lengthWidth = kLengthWidth[ctl & 0x0F];
-            n = PakReadLe32(fields + width) & kFieldMask[lengthWidth];
-            fieldBytes = width + lengthWidth;
-            if (lengthWidth == 0)
-                break;
-        } else {
-            n = (ctl & 0x0F) + 4;
-            fieldBytes = width;
+        if (ctl == 0) {
+            out[q++] = e;
+            p += 2;
+            continue;
         }
+        const BackRefForm& f = kForms.form[ctl];
+        const BYTE* fields = in + p + 2;
+        const int32_t d = static_cast<int32_t>((PakReadLe32(fields) & kSelMask[f.offsetSel]) |
+                                               kSelHigh[f.offsetSel]);
+        const size_t dist = d < 0 ? static_cast<size_t>(-static_cast<int64_t>(d)) : 0;
+        const size_t n = f.shortLength + (PakReadLe32(fields + f.offsetBytes) & f.lengthMask);
         // Not a token, a bad reference or too long for the room: the exact step decides.
-        if (width == 0 || dist - 1 >= q || n > cap - q - kSlack)
+        if (dist - 1 >= q || n > c.cap - q - kSlack)
             break;
         FastCopyMatch(out + q, dist, n);
         q += n;
-        p += 2 + fieldBytes;
+        // The token's length straight from its control byte: offset width
+        // 1, 2 or 4, plus a length field of 1, 2 or 4 bytes in the long form.
+        const unsigned sel = (ctl >> 5) & 3;
+        p += 2 + sel + (sel >> 1 & sel) + (((ctl >> 4) & 1) << (ctl & 3));
     }
     c.p = p;
     c.q = q;

@@ -20,9 +20,11 @@
 namespace {
 
 const unsigned kHashBits = 16;
-const unsigned kMaxChain = 48;
+const unsigned kMaxChain = 256;
 const size_t kNiceLength = 1024;
 const size_t kMinMatch = 4;
+// A token is taken only when it saves more packed bytes than this.
+const long kMinSavings = 0;
 const size_t kMaxRunCount = 33;
 const uint32_t kNoPosition = 0xFFFFFFFFu;
 
@@ -142,7 +144,7 @@ private:
 
     // The best token at pos; a one-byte literal when nothing saves bytes.
     Choice Best(size_t pos) const {
-        Choice best{Choice::kLiteral, 1, 0, 0};
+        Choice best{Choice::kLiteral, 1, 0, kMinSavings};
         const size_t left = m_size - pos;
         const BYTE* here = m_data + pos;
 

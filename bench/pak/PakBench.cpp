@@ -1,0 +1,140 @@
+// Decoding throughput of the pak layer on realistic 640x480 8-bit frames
+// (BenchFrames.h), always beside memcpy of the same output in the same run:
+//   BM_Memcpy          copying the decoded frames
+//   BM_PakLzDecode     escape-byte LZ decoding of the same frames
+//   BM_PakInflate      raw DEFLATE decoding of the same frames
+//   BM_LoadPakEntry    loading every entry of an archive from the file
+//   BM_PakLzEncode     packing a frame (authoring side, for reference)
+// bytes_per_second is decoded bytes; the "ratio" counter is packed / raw.
+#include "bench/pak/BenchFrames.h"
+#include "pak/PakInflate.h"
+#include "pak/PakLzDecode.h"
+#include "pak/PakLzEncode.h"
+#include "pak/PakReader.h"
+#include "pak/PakWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kFrames = 8;
+
+struct FrameSet {
+    std::vector<std::vector<BYTE>> raw, lz, deflate;
+    size_t rawBytes = 0, lzBytes = 0, deflateBytes = 0;
+};
+
+const FrameSet& Frames() {
+    static const FrameSet set = [] {
+        FrameSet s;
+        for (int i = 0; i < kFrames; ++i) {
+            s.raw.push_back(benchframes::FrameBmp(i));
+            const std::vector<BYTE>& f = s.raw.back();
+            s.lz.push_back(PakLzEncode(f));
+            std::vector<BYTE> d;
+            PakEncode(kPakDeflate, f.data(), f.size(), &d, nullptr);
+            s.deflate.push_back(d);
+            s.rawBytes += f.size();
+            s.lzBytes += s.lz.back().size();
+            s.deflateBytes += d.size();
+        }
+        return s;
+    }();
+    return set;
+}
+
+void BM_Memcpy(benchmark::State& state) {
+    const FrameSet& s = Frames();
+    std::vector<BYTE> out(s.raw[0].size());
+    for (auto _ : state) {
+        for (const auto& f : s.raw) {
+            std::memcpy(out.data(), f.data(), f.size());
+            benchmark::DoNotOptimize(out.data());
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.rawBytes));
+}
+BENCHMARK(BM_Memcpy);
+
+void BM_PakLzDecode(benchmark::State& state) {
+    const FrameSet& s = Frames();
+    std::vector<BYTE> out(s.raw[0].size(), 0);
+    for (auto _ : state) {
+        for (size_t i = 0; i < s.lz.size(); ++i) {
+            PakLzDecode(s.lz[i].data(), static_cast<DWORD>(s.lz[i].size()), out.data(),
+                        static_cast<DWORD>(out.size()));
+            benchmark::DoNotOptimize(out.data());
+            benchmark::ClobberMemory();
+        }
+    }
+    if (out != s.raw.back())
+        state.SkipWithError("LZ output differs from the frame");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.rawBytes));
+    state.counters["ratio"] = static_cast<double>(s.lzBytes) / static_cast<double>(s.rawBytes);
+}
+BENCHMARK(BM_PakLzDecode);
+
+void BM_PakInflate(benchmark::State& state) {
+    const FrameSet& s = Frames();
+    std::vector<BYTE> out(s.raw[0].size(), 0);
+    for (auto _ : state) {
+        for (size_t i = 0; i < s.deflate.size(); ++i) {
+            PakInflate(s.deflate[i].data(), static_cast<DWORD>(s.deflate[i].size()), out.data(),
+                       static_cast<DWORD>(out.size()));
+            benchmark::DoNotOptimize(out.data());
+            benchmark::ClobberMemory();
+        }
+    }
+    if (out != s.raw.back())
+        state.SkipWithError("DEFLATE output differs from the frame");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.rawBytes));
+    state.counters["ratio"] = static_cast<double>(s.deflateBytes) / static_cast<double>(s.rawBytes);
+}
+BENCHMARK(BM_PakInflate);
+
+// The whole archive, each entry loaded as the launcher loads its frames.
+void BM_LoadPakEntry(benchmark::State& state) {
+    const FrameSet& s = Frames();
+    const BYTE method = static_cast<BYTE>(state.range(0));
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("brino-bench-" + std::to_string(state.range(0)) + ".pak"))
+                                 .string();
+    std::string error;
+    if (!WritePakFile(path.c_str(), s.raw, method, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        for (WORD n = 0; n < kFrames; ++n) {
+            HGLOBAL h = LoadPakEntry(path.c_str(), n);
+            if (h == NULL) {
+                state.SkipWithError("entry failed to load");
+                break;
+            }
+            GlobalFree(h);
+        }
+    }
+    std::remove(path.c_str());
+    state.SetLabel(PakMethodName(method));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.rawBytes));
+}
+BENCHMARK(BM_LoadPakEntry)->Arg(kPakStored)->Arg(kPakLz)->Arg(kPakDeflate);
+
+void BM_PakLzEncode(benchmark::State& state) {
+    const std::vector<BYTE>& f = Frames().raw[0];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PakLzEncode(f));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.size()));
+}
+BENCHMARK(BM_PakLzEncode)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
