@@ -12,15 +12,25 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer brings its own allocator (and LeakSanitizer checks the
+// heap at exit), so there the walks count only blocks, GDI objects and files.
+namespace {
+const bool kCountingAllocator = false;
+long g_liveAllocations = 0;
+} // namespace
+#else
+namespace {
+const bool kCountingAllocator = true;
+long g_liveAllocations = 0;
+} // namespace
+
 // GCC cannot see that this malloc/free pair is the allocator itself.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-namespace {
-long g_liveAllocations = 0;
-}
-
 // This test program's allocator: counts live allocations and is one of the
-// fallible operations of the fault hook.
+// fallible operations of the fault hook. Every form goes through these two,
+// so the GDI's nothrow allocations are counted and failed as well.
 void* operator new(std::size_t n) {
     if (fault::ShouldFail())
         throw std::bad_alloc();
@@ -36,14 +46,41 @@ void operator delete(void* p) noexcept {
         std::free(p);
     }
 }
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return operator new(n);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t& tag) noexcept {
+    return operator new(n, tag);
+}
 void operator delete(void* p, std::size_t) noexcept {
     operator delete(p);
 }
+void operator delete[](void* p) noexcept {
+    operator delete(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    operator delete(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    operator delete(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    operator delete(p);
+}
+#endif
 
 namespace {
 
 // Runs op with the k-th fallible operation failing, for k = 1, 2, ... until
-// a run completes without a failure. Returns the number of failing runs.
+// a run completes without a failure. Returns the number of failing runs
+// (fewer without the counting allocator: heap allocations then never fail).
 template <class Op> int WalkFailures(Op op) {
     for (int k = 1; k < 500; ++k) {
         const ResourceCounts before;
@@ -58,7 +95,9 @@ template <class Op> int WalkFailures(Op op) {
         EXPECT_TRUE(ResourceCounts() == before)
             << "failure " << k << ": blocks " << GlobalBlockCount() - before.blocks << ", gdi "
             << GdiObjectCount() - before.gdiObjects;
-        EXPECT_EQ(g_liveAllocations, live) << "failure " << k;
+        if (kCountingAllocator) {
+            EXPECT_EQ(g_liveAllocations, live) << "failure " << k;
+        }
         if (!triggered)
             return k - 1;
     }
@@ -113,7 +152,8 @@ TEST(AllocationFailure, FileOperationsCloseAndFree) {
                   dib.LoadBMP(path.c_str(), DIB_RGB_COLORS);
               }),
               5);
-    EXPECT_GT(WalkFailures([&] { source.SaveBMP((dir / "b.bmp").c_str()); }), 0);
+    EXPECT_GE(WalkFailures([&] { source.SaveBMP((dir / "b.bmp").c_str()); }),
+              kCountingAllocator ? 1 : 0);
     EXPECT_GT(WalkFailures([&] { GlobalFree(source.CopyToPackedDIB()); }), 1);
 }
 
@@ -127,7 +167,7 @@ TEST(AllocationFailure, DrawingAndCopyingLeaveNothingBehind) {
     ASSERT_TRUE(device.AttachSurface(pixels.data(), 64, 64));
     CRect rect(5, 5, 25, 15);
     EXPECT_GT(WalkFailures([&] { delete source.CopyArea(&rect); }), 5);
-    EXPECT_GT(WalkFailures([&] { source.DrawFullWidth(&device); }), 0);
+    EXPECT_GE(WalkFailures([&] { source.DrawFullWidth(&device); }), kCountingAllocator ? 1 : 0);
     // Taking colours replaces the palette (a failed CreatePalette leaves
     // none), so each run works on a picture of its own.
     EXPECT_GT(WalkFailures([&] {
@@ -135,7 +175,7 @@ TEST(AllocationFailure, DrawingAndCopyingLeaveNothingBehind) {
                   target.Create(2, 2, 1, 8, DIB_RGB_COLORS);
                   target.CopyColorsFrom(&other);
               }),
-              8);
+              kCountingAllocator ? 8 : 5);
 }
 
 } // namespace

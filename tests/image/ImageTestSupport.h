@@ -41,7 +41,7 @@ struct PackedDib {
         BITMAPINFOHEADER h = header;
         h.biSize = headerSize;
         std::vector<BYTE> out(headerSize, 0);
-        std::memcpy(out.data(), &h, sizeof h);
+        std::memcpy(out.data(), &h, headerSize < sizeof h ? headerSize : sizeof h);
         const BYTE* c = reinterpret_cast<const BYTE*>(colors.data());
         out.insert(out.end(), c, c + 4 * colors.size());
         out.insert(out.end(), pixels.begin(), pixels.end());

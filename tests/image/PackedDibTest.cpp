@@ -293,11 +293,12 @@ TEST(SaveBMP, WritesTheFileHeaderSizesAndTheObjectAsHeld) {
         ASSERT_EQ(file.size(), c.bfSize);
         BITMAPFILEHEADER fh;
         std::memcpy(&fh, file.data(), 14);
-        EXPECT_EQ(fh.bfType, 0x4D42);
-        EXPECT_EQ(fh.bfSize, c.bfSize);
-        EXPECT_EQ(fh.bfReserved1, 0);
-        EXPECT_EQ(fh.bfReserved2, 0);
-        EXPECT_EQ(fh.bfOffBits, c.bfOffBits);
+        // Packed fields are read by value, never bound to references.
+        EXPECT_EQ(WORD(fh.bfType), 0x4D42);
+        EXPECT_EQ(DWORD(fh.bfSize), c.bfSize);
+        EXPECT_EQ(WORD(fh.bfReserved1), 0);
+        EXPECT_EQ(WORD(fh.bfReserved2), 0);
+        EXPECT_EQ(DWORD(fh.bfOffBits), c.bfOffBits);
         EXPECT_EQ(0, std::memcmp(file.data() + 14, dib.GetBitmapInfo(), 40 + 4 * c.n));
         EXPECT_EQ(0, std::memcmp(file.data() + c.bfOffBits, dib.GetBits(), size_t(c.stride * c.h)));
     }
