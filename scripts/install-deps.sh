@@ -10,6 +10,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick
   clang libclang-rt-14-dev
+  libsdl2-dev
+  xvfb xdotool python3
 )
 
 missing=()

@@ -2,6 +2,12 @@
 
 #include "platform/window/HeadlessBackend.h"
 
+#ifdef BRINO_HAVE_SDL
+#include "platform/sdl/SdlBackend.h"
+
+#include <cstdio>
+#endif
+
 namespace {
 
 struct BackendEntry {
@@ -18,19 +24,29 @@ std::unique_ptr<Backend> MakeHeadless() {
     return backend;
 }
 
-// Real desktops first; the headless desktop last, as it always runs.
+#ifdef BRINO_HAVE_SDL
+std::unique_ptr<Backend> MakeSdl() {
+    std::string error;
+    std::unique_ptr<Backend> backend = SdlBackend::Create(&error);
+    if (!backend)
+        std::fprintf(stderr, "brino: cannot open the desktop: %s\n", error.c_str());
+    return backend;
+}
+#endif
+
+// Real desktops first; the headless desktop last, as it always runs. A real
+// desktop that cannot start (no display) is an error for the program, not a
+// reason to run unseen: only the first entry is the default.
 const BackendEntry kBackends[] = {
+#ifdef BRINO_HAVE_SDL
+    {"sdl", [] { return true; }, MakeSdl},
+#endif
     {"headless", [] { return true; }, MakeHeadless},
 };
 
 } // namespace
 
-std::unique_ptr<Backend> CreateDefaultBackend() {
-    for (const BackendEntry& e : kBackends)
-        if (e.canRun())
-            return e.make();
-    return NULL;
-}
+std::unique_ptr<Backend> CreateDefaultBackend() { return kBackends[0].make(); }
 
 std::unique_ptr<Backend> CreateBackend(const std::string& name) {
     for (const BackendEntry& e : kBackends)

@@ -1,0 +1,105 @@
+#include "platform/sdl/SdlAudio.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+SdlAudio::~SdlAudio() {
+    if (m_device != 0) {
+        SDL_CloseAudioDevice(m_device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+bool SdlAudio::Open() {
+    if (m_bTried)
+        return m_device != 0;
+    m_bTried = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    SDL_AudioSpec want, have;
+    SDL_zero(want);
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    m_device = SDL_OpenAudioDevice(NULL, 0, &want, &have, 0);
+    if (m_device == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    m_freq = have.freq;
+    m_format = have.format;
+    m_channels = have.channels;
+    SDL_PauseAudioDevice(m_device, 0);
+    return true;
+}
+
+void SdlAudio::Play(const uint8_t* pBytes, uint32_t nBytes) {
+    SDL_ClearQueuedAudio(m_device);
+    SDL_QueueAudio(m_device, pBytes, nBytes);
+}
+
+bool SdlAudio::PlayWave(const std::string& hostPath) {
+    SDL_AudioSpec spec;
+    Uint8* pWave = NULL;
+    Uint32 nWave = 0;
+    if (SDL_LoadWAV(hostPath.c_str(), &spec, &pWave, &nWave) == NULL)
+        return false;
+    bool ok = true;
+    if (Open()) {
+        SDL_AudioCVT cvt;
+        int rc = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, m_format,
+                                   m_channels, m_freq);
+        if (rc < 0) {
+            ok = false;
+        } else if (rc == 0) {
+            Play(pWave, nWave);
+        } else {
+            std::vector<uint8_t> buf(static_cast<size_t>(nWave) * cvt.len_mult);
+            SDL_memcpy(buf.data(), pWave, nWave);
+            cvt.buf = buf.data();
+            cvt.len = static_cast<int>(nWave);
+            if (SDL_ConvertAudio(&cvt) == 0)
+                Play(buf.data(), static_cast<uint32_t>(cvt.len_cvt));
+            else
+                ok = false;
+        }
+    }
+    SDL_FreeWAV(pWave);
+    return ok;
+}
+
+void SdlAudio::PlayDefault() {
+    if (!Open())
+        return;
+    if (m_default.empty()) {
+        // 150 ms of a decaying two-note chime, synthesised as 16-bit samples
+        // and converted once to the device's format.
+        const int rate = 22050, n = rate * 15 / 100;
+        std::vector<int16_t> pcm(n);
+        for (int i = 0; i < n; ++i) {
+            double t = static_cast<double>(i) / rate;
+            double f = i < n / 2 ? 880.0 : 660.0;
+            pcm[i] = static_cast<int16_t>(12000 * std::exp(-12 * t) * std::sin(2 * M_PI * f * t));
+        }
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, rate, m_format, m_channels, m_freq) < 0)
+            return;
+        m_default.resize(pcm.size() * 2 * static_cast<size_t>(cvt.len_mult));
+        SDL_memcpy(m_default.data(), pcm.data(), pcm.size() * 2);
+        cvt.buf = m_default.data();
+        cvt.len = static_cast<int>(pcm.size() * 2);
+        if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+            m_default.clear();
+            return;
+        }
+        m_default.resize(cvt.needed ? static_cast<size_t>(cvt.len_cvt) : pcm.size() * 2);
+    }
+    Play(m_default.data(), static_cast<uint32_t>(m_default.size()));
+}
+
+void SdlAudio::Stop() {
+    if (m_device != 0)
+        SDL_ClearQueuedAudio(m_device);
+}

@@ -1,0 +1,247 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include "platform/window/WindowTypes.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(std::string* pError) {
+    // Closing our window is the window layer's business, not a reason for
+    // SDL to post its quit event.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (pError != NULL)
+            *pError = SDL_GetError();
+        return nullptr;
+    }
+    return std::unique_ptr<SdlBackend>(new SdlBackend());
+}
+
+SdlBackend::~SdlBackend() {
+    for (auto& w : m_windows)
+        SDL_DestroyWindow(w.second);
+    m_windows.clear();
+    SDL_Quit();
+}
+
+RECT SdlBackend::ScreenRect() {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(0, &r) != 0)
+        return RECT{0, 0, 640, 480};
+    return RECT{r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
+RECT SdlBackend::WorkArea() {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0)
+        return ScreenRect();
+    return RECT{r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
+FrameMetrics SdlBackend::GetFrameMetrics() {
+    if (!m_bMetricsKnown) {
+        m_bMetricsKnown = true;
+        // Ask the window manager how it decorates a small probe window; with
+        // no window manager the query fails and nothing is decorated.
+        SDL_Window* probe = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                             16, 16, SDL_WINDOW_HIDDEN);
+        if (probe != NULL) {
+            int top = 0, left = 0, bottom = 0, right = 0;
+            if (SDL_GetWindowBordersSize(probe, &top, &left, &bottom, &right) == 0 && top > bottom) {
+                m_metrics.cxDlgFrame = left;
+                m_metrics.cyDlgFrame = bottom;
+                m_metrics.cyCaption = top - bottom;
+            }
+            SDL_DestroyWindow(probe);
+        }
+    }
+    return m_metrics;
+}
+
+BackendWindow SdlBackend::CreateWindow(const WindowPlacement& placement) {
+    if (placement.cxSurface <= 0 || placement.cySurface <= 0)
+        return kNoBackendWindow;
+    int x, y;
+    SurfaceOrigin(placement, &x, &y);
+    Uint32 flags = SDL_WINDOW_HIDDEN | (placement.bDecorated ? 0 : SDL_WINDOW_BORDERLESS);
+    SDL_Window* w = SDL_CreateWindow(placement.title.c_str(), x, y, placement.cxSurface,
+                                     placement.cySurface, flags);
+    if (w == NULL)
+        return kNoBackendWindow;
+    BackendWindow id = m_nextId++;
+    m_windows[id] = w;
+    return id;
+}
+
+void SdlBackend::SurfaceOrigin(const WindowPlacement& placement, int* px, int* py) const {
+    // SDL places the surface; the desktop adds its decorations around it.
+    *px = placement.rcWindow.left;
+    *py = placement.rcWindow.top;
+    if (placement.bDecorated) {
+        *px += m_metrics.cxDlgFrame;
+        *py += m_metrics.cyDlgFrame + m_metrics.cyCaption;
+    }
+}
+
+void SdlBackend::PlaceWindow(BackendWindow window, const WindowPlacement& placement) {
+    SDL_Window* w = Window(window);
+    if (w == NULL || placement.cxSurface <= 0 || placement.cySurface <= 0)
+        return;
+    int x, y;
+    SurfaceOrigin(placement, &x, &y);
+    SDL_SetWindowSize(w, placement.cxSurface, placement.cySurface);
+    SDL_SetWindowPosition(w, x, y);
+    SDL_SetWindowTitle(w, placement.title.c_str());
+}
+
+SDL_Window* SdlBackend::Window(BackendWindow window) const {
+    auto it = m_windows.find(window);
+    return it == m_windows.end() ? NULL : it->second;
+}
+
+BackendWindow SdlBackend::Find(uint32_t sdlWindowId) const {
+    for (const auto& w : m_windows)
+        if (SDL_GetWindowID(w.second) == sdlWindowId)
+            return w.first;
+    return kNoBackendWindow;
+}
+
+void SdlBackend::ShowWindow(BackendWindow window, bool bShow) {
+    if (SDL_Window* w = Window(window)) {
+        if (bShow) {
+            SDL_ShowWindow(w);
+            SDL_RaiseWindow(w);
+        } else {
+            SDL_HideWindow(w);
+        }
+    }
+}
+
+void SdlBackend::DestroyWindow(BackendWindow window) {
+    auto it = m_windows.find(window);
+    if (it != m_windows.end()) {
+        SDL_DestroyWindow(it->second);
+        m_windows.erase(it);
+    }
+}
+
+void SdlBackend::Present(BackendWindow window, const DWORD* pPixels, int cx, int cy) {
+    SDL_Window* w = Window(window);
+    if (w == NULL || pPixels == NULL)
+        return;
+    SDL_Surface* surface = SDL_GetWindowSurface(w); // cached by SDL: no allocation per frame
+    if (surface == NULL)
+        return;
+    int width = cx < surface->w ? cx : surface->w;
+    int height = cy < surface->h ? cy : surface->h;
+    if (width > 0 && height > 0) {
+        if (SDL_MUSTLOCK(surface))
+            SDL_LockSurface(surface);
+        if (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+            surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+            // Our 0x00RRGGBB pixels are this format already: plain row copies.
+            for (int y = 0; y < height; ++y)
+                std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch,
+                            pPixels + static_cast<size_t>(y) * cx, static_cast<size_t>(width) * 4);
+        } else {
+            SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, pPixels, cx * 4,
+                              surface->format->format, surface->pixels, surface->pitch);
+        }
+        if (SDL_MUSTLOCK(surface))
+            SDL_UnlockSurface(surface);
+    }
+    SDL_UpdateWindowSurface(w);
+}
+
+int64_t SdlBackend::Now() { return static_cast<int64_t>(SDL_GetTicks64()); }
+
+BackendEvent SdlBackend::WaitEvent(int64_t deadline) {
+    for (;;) {
+        SDL_Event e;
+        int got;
+        if (deadline < 0) {
+            got = SDL_WaitEvent(&e);
+        } else {
+            int64_t wait = deadline - Now();
+            if (wait <= 0)
+                got = SDL_PollEvent(&e);
+            else
+                got = SDL_WaitEventTimeout(&e, wait > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(wait));
+        }
+        if (!got) {
+            if (deadline >= 0 && Now() >= deadline)
+                return BackendEvent{};
+            continue; // woken early with nothing for us
+        }
+        BackendEvent ev;
+        switch (e.type) {
+        case SDL_QUIT:
+            ev.type = BackendEvent::kQuit;
+            return ev;
+        case SDL_WINDOWEVENT:
+            ev.window = Find(e.window.windowID);
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                ev.type = BackendEvent::kCloseRequest;
+                return ev;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                ev.type = BackendEvent::kExpose;
+                return ev;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                ev.type = BackendEvent::kClick;
+                ev.window = Find(e.button.windowID);
+                ev.x = e.button.x;
+                ev.y = e.button.y;
+                return ev;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F4 && (e.key.keysym.mod & KMOD_ALT) != 0) {
+                ev.type = BackendEvent::kCloseRequest;
+                ev.window = Find(e.key.windowID);
+                return ev;
+            }
+            break;
+        default:
+            break;
+        }
+        if (deadline >= 0 && Now() >= deadline)
+            return BackendEvent{};
+    }
+}
+
+int SdlBackend::ShowMessageBox(BackendWindow owner, const std::string& text,
+                               const std::string& caption, UINT type) {
+    SDL_MessageBoxButtonData buttons[2];
+    int count = 0;
+    if ((type & MB_TYPEMASK) == MB_OKCANCEL) {
+        buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, "OK"};
+        buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"};
+        count = 2;
+    } else {
+        buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+                      IDOK, "OK"};
+        count = 1;
+    }
+    SDL_MessageBoxData data;
+    SDL_zero(data);
+    UINT icon = type & 0xF0;
+    data.flags = icon == MB_ICONSTOP          ? SDL_MESSAGEBOX_ERROR
+                 : icon == MB_ICONEXCLAMATION ? SDL_MESSAGEBOX_WARNING
+                                              : SDL_MESSAGEBOX_INFORMATION;
+    data.window = Window(owner);
+    data.title = caption.c_str();
+    data.message = text.c_str();
+    data.numbuttons = count;
+    data.buttons = buttons;
+    int pressed = IDOK;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0)
+        pressed = count == 2 ? IDCANCEL : IDOK;
+    return pressed;
+}

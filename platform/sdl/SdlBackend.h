@@ -1,0 +1,62 @@
+// The real desktop on Linux, through SDL2: one top-level window per
+// CreateWindow, its surface shown by converting the window layer's pixels
+// into SDL's window surface, input and timers through one blocking wait with
+// a timeout (an idle launcher sleeps in the kernel), SDL's modal message
+// boxes, and asynchronous wave playback.
+//
+// Decisions:
+// - The desktop decorates the window itself; the frame metrics reported are
+//   those the window manager gives a probe window, or none (0) when there is
+//   no window manager, which is then also true of our window.
+// - Alt+F4 pressed in the window counts as a close request even without a
+//   window manager; SDL's quit event (a signal) ends every loop.
+// - No audio device means silence, never a failure (SdlAudio).
+#pragma once
+
+#include "platform/sdl/SdlAudio.h"
+#include "platform/window/Backend.h"
+
+#include <map>
+#include <memory>
+
+struct SDL_Window;
+
+class SdlBackend : public Backend {
+public:
+    // Initialises SDL video; Create returns NULL when there is no display.
+    static std::unique_ptr<SdlBackend> Create(std::string* pError);
+    ~SdlBackend() override;
+
+    RECT ScreenRect() override;
+    RECT WorkArea() override;
+    FrameMetrics GetFrameMetrics() override;
+    BackendWindow CreateWindow(const WindowPlacement& placement) override;
+    void ShowWindow(BackendWindow window, bool bShow) override;
+    void PlaceWindow(BackendWindow window, const WindowPlacement& placement) override;
+    void DestroyWindow(BackendWindow window) override;
+    void Present(BackendWindow window, const DWORD* pPixels, int cx, int cy) override;
+
+    int64_t Now() override;
+    BackendEvent WaitEvent(int64_t deadline) override;
+
+    int ShowMessageBox(BackendWindow owner, const std::string& text, const std::string& caption,
+                       UINT type) override;
+
+    bool PlayWave(const std::string& hostPath) override { return m_audio.PlayWave(hostPath); }
+    void PlayDefaultSound() override { m_audio.PlayDefault(); }
+    void StopSound() override { m_audio.Stop(); }
+
+private:
+    SdlBackend() = default;
+    // Where SDL must put the surface so that the decorated window lands at
+    // the placement's outer rectangle.
+    void SurfaceOrigin(const WindowPlacement& placement, int* px, int* py) const;
+    BackendWindow Find(uint32_t sdlWindowId) const;
+    SDL_Window* Window(BackendWindow window) const;
+
+    std::map<BackendWindow, SDL_Window*> m_windows;
+    BackendWindow m_nextId = 1;
+    bool m_bMetricsKnown = false;
+    FrameMetrics m_metrics = {0, 0, 0};
+    SdlAudio m_audio;
+};
