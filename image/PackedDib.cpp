@@ -1,3 +1,5 @@
+// The limits of the picture model checked on a packed DIB before anything
+// reads beyond its header.
 #include "image/PackedDib.h"
 
 #include "platform/gdi/Bitmap.h"

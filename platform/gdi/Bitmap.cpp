@@ -1,3 +1,5 @@
+// DIB sections: creation within the representable sizes, and the colour
+// table calls on the section selected into a memory context.
 #include "platform/gdi/Bitmap.h"
 
 #include "platform/FaultInjection.h"

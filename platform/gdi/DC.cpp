@@ -1,3 +1,5 @@
+// Device contexts: creation, selection bookkeeping (one context per
+// section), device sizes, and BitBlt with its clipping and conversions.
 #include "platform/gdi/DC.h"
 
 #include "platform/FaultInjection.h"

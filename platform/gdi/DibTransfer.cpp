@@ -1,3 +1,6 @@
+// DIB pixels onto a context: uncompressed rows (one copy when the formats
+// and row layouts agree), run-length streams decoded in place, and the
+// nearest-pixel stretch.
 #include "platform/gdi/DibTransfer.h"
 
 #include "platform/gdi/GdiObjects.h"

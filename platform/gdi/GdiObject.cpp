@@ -1,3 +1,5 @@
+// CGdiObject ownership and DeleteObject, which first takes an object out
+// of every context still holding it.
 #include "platform/gdi/GdiObject.h"
 
 #include "platform/gdi/GdiObjects.h"

@@ -1,3 +1,5 @@
+// The object records, the registry of live contexts, the stock objects
+// (made before main and never freed) and the screen size setting.
 #include "platform/gdi/GdiObjects.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// Logical palettes: creation within 1 to 256 entries, entry reads, the
+// stock default palette and the CPalette wrapper.
 #include "platform/gdi/Palette.h"
 
 #include "platform/FaultInjection.h"

@@ -1,3 +1,5 @@
+// Pixel reads and writes in every DIB format, the lookup table of a
+// paletted source and the nearest-colour match.
 #include "platform/gdi/PixelConverter.h"
 
 #include <cstring>
