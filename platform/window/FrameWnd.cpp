@@ -2,6 +2,8 @@
 
 #include "platform/window/View.h"
 
+#include <new>
+
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
@@ -55,7 +57,12 @@ CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID) {
     if (pContext == NULL || pContext->m_pNewViewClass == NULL ||
         !pContext->m_pNewViewClass->IsDerivedFrom(RUNTIME_CLASS(CWnd)))
         return NULL;
-    CWnd* pView = static_cast<CWnd*>(pContext->m_pNewViewClass->CreateObject());
+    CWnd* pView = NULL;
+    try {
+        pView = static_cast<CWnd*>(pContext->m_pNewViewClass->CreateObject());
+    } catch (const std::bad_alloc&) {
+        return NULL; // no memory for the view: the frame goes on without it
+    }
     if (pView == NULL)
         return NULL;
     // On failure the view's window is destroyed and PostNcDestroy deletes

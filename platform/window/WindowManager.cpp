@@ -101,16 +101,29 @@ HWND WindowManager::Add(CWnd* pWnd, const CREATESTRUCT& cs) {
         place.cySurface = std::max<LONG>(0, cs.cy - d.top - d.bottom);
         place.bDecorated = (rec.dwStyle & WS_CAPTION) == WS_CAPTION;
         place.title = rec.title;
-        rec.backend = backend().CreateWindow(place);
-        if (rec.backend == kNoBackendWindow)
-            return NULL;
         rec.cxSurface = place.cxSurface;
         rec.cySurface = place.cySurface;
         rec.surface.assign(static_cast<size_t>(rec.cxSurface) * rec.cySurface, kBackground);
+        rec.backend = backend().CreateWindow(place);
+        if (rec.backend == kNoBackendWindow)
+            return NULL;
     }
     HWND h = reinterpret_cast<HWND>(m_nextHandle++);
     rec.hWnd = h;
-    m_windows[Key(h)] = std::move(rec);
+    BackendWindow backendWindow = rec.backend;
+    // Room first, so that running out of memory leaves no half-made window.
+    try {
+        if (pParent != NULL)
+            pParent->children.reserve(pParent->children.size() + 1);
+        else
+            m_topLevels.reserve(m_topLevels.size() + 1);
+        m_windows[Key(h)] = std::move(rec);
+    } catch (...) {
+        m_windows.erase(Key(h));
+        if (backendWindow != kNoBackendWindow)
+            backend().DestroyWindow(backendWindow);
+        throw;
+    }
     if (pParent != NULL)
         pParent->children.push_back(h);
     else

@@ -6,6 +6,7 @@
 #include "platform/window/WindowManager.h"
 
 #include <algorithm>
+#include <new>
 
 IMPLEMENT_DYNCREATE(CWnd, CObject)
 
@@ -101,7 +102,14 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     ApplyDefaults(cs);
 
     WindowManager& mgr = Manager();
-    HWND hWnd = mgr.Add(this, cs);
+    HWND hWnd = NULL;
+    try {
+        hWnd = mgr.Add(this, cs);
+    } catch (const std::bad_alloc&) {
+        // Out of memory for the window's own records: the window does not
+        // exist, as when the desktop refuses it.
+        hWnd = NULL;
+    }
     AfxUnhookWindowCreate();
     if (hWnd == NULL) {
         PostNcDestroy();

@@ -1,4 +1,5 @@
-// The whole program: theApp's run over real data, and the brino executable.
+// The whole program on the headless desktop: theApp's run over real data
+// and the framework's entry with its exit status.
 #include "tests/support/TestFiles.h"
 #include "tests/view/LauncherData.h"
 #include "tests/window/ChildProbe.h"
@@ -9,7 +10,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -23,14 +23,6 @@ protected:
         config.nIntroFrames = 2;
         config.nButtonFrames = 3;
         config.buttons = {TestButton{{0, 0, 9, 9}, {-1, -1, -1, -1}, "INSTALL\\SETUP.EXE"}};
-    }
-
-    // Runs the executable in `dir`; returns its exit status.
-    int RunBrino() {
-        std::string cmd =
-            "cd '" + dir.path() + "' && '" BRINO_EXECUTABLE "' 2> '" + (dir / "stderr.txt") + "'";
-        int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     TempDir dir;
@@ -59,15 +51,23 @@ TEST_F(ProgramTest, ARunEndsAfterTheHandOffWhileTheProgramRunsOn) {
     EXPECT_EQ("SETUP.EXE", r.argv0);
 }
 
-TEST_F(ProgramTest, TheExecutableRunsToItsEndOnTheHeadlessDesktop) {
+TEST_F(ProgramTest, TheFrameworkEntryEndsWithStatusZeroAfterAClose) {
     WriteLauncherData(dir.path(), config);
-    EXPECT_EQ(0, RunBrino());
-    EXPECT_EQ("", ReadFileBytes(dir / "stderr.txt"));
+    InstallProbe(dir / "INSTALL/SETUP.EXE");
+    ScopedChdir inDir(dir.path());
+    desktop.ScriptClose(1000);
+    EXPECT_EQ(0, AfxWinMain());
+    EXPECT_EQ(1000, desktop.Now());
+    EXPECT_TRUE(desktop.Processes().empty());
+    EXPECT_TRUE(desktop.MessageBoxes().empty());
 }
 
-TEST_F(ProgramTest, TheExecutableEndsWithStatusOneWithoutItsConfiguration) {
-    EXPECT_EQ(1, RunBrino());
-    EXPECT_EQ("brino: Error in init.txt\n", ReadFileBytes(dir / "stderr.txt"));
+TEST_F(ProgramTest, TheFrameworkEntryEndsWithStatusOneWithoutTheConfiguration) {
+    ScopedChdir inDir(dir.path());
+    EXPECT_EQ(1, AfxWinMain());
+    ASSERT_EQ(1u, desktop.MessageBoxes().size());
+    EXPECT_EQ("Error in init.txt", desktop.MessageBoxes()[0].text);
+    EXPECT_TRUE(desktop.Windows().empty());
 }
 
 } // namespace

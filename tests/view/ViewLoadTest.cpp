@@ -3,6 +3,7 @@
 #include "tests/view/ViewHarness.h"
 
 #include "image/Newdib.h"
+#include "platform/FaultInjection.h"
 #include "platform/GlobalMemory.h"
 #include "platform/gdi/GdiObject.h"
 
@@ -61,6 +62,37 @@ TEST_F(ViewLoadTest, AMissingEntryShowsTheMessageAndFreesWhatWasLoaded) {
     EXPECT_EQ(1, host.m_nCloses);
     EXPECT_TRUE(desktop.Sounds().empty());
     EXPECT_TRUE(desktop.Timers().empty());
+}
+
+TEST_F(ViewLoadTest, EveryFailureWhileLoadingReleasesWhatWasTaken) {
+    config.buttons = {Button(0)};
+    WriteLauncherData(dir.path(), config);
+    m_inDir.reset(new ScopedChdir(dir.path()));
+    long nBlocks = GlobalBlockCount();
+    long nGdiObjects = GdiObjectCount();
+    // Fail the k-th allocation (memory block, lock, GDI object or operator
+    // new) while the frame and its view are created, for every k until a
+    // creation runs with no failure left to inject. The frame or the view
+    // may fail, or the view go on without that picture; nothing may be left
+    // behind.
+    for (long k = 1;; ++k) {
+        SCOPED_TRACE(k);
+        ViewHost frame;
+        fault::FailNth(k);
+        BOOL bCreated = frame.Create(NULL, "", WS_VISIBLE | WS_CAPTION, CRect(0, 0, 46, 54));
+        bool bTriggered = fault::Triggered();
+        fault::FailNth(0);
+        if (bCreated)
+            frame.CWnd::DestroyWindow();
+        EXPECT_EQ(nullptr, frame.m_hWnd);
+        EXPECT_EQ(nBlocks, GlobalBlockCount());
+        EXPECT_EQ(nGdiObjects, GdiObjectCount());
+        if (!bTriggered) {
+            EXPECT_TRUE(bCreated);
+            EXPECT_NE(nullptr, frame.m_pView);
+            break;
+        }
+    }
 }
 
 TEST_F(ViewLoadTest, ConfigurationProblemsRefuseTheView) {
