@@ -110,12 +110,12 @@ TEST_F(HandoffTest, ChangesIntoTheDirectoryBeforeTheFirstDotAndStartsTheRest) {
 TEST_F(HandoffTest, ADirectoryThatCannotBeEnteredIsReportedAndTheStartStillTried) {
     // "\SETUP.EXE" names an empty directory; MISSING does not exist. Either
     // way SETUP.EXE starts from the launcher's own directory.
+    InstallProbe(dir / "SETUP.EXE");
     for (const char* program : {"\\SETUP.EXE", "MISSING\\SETUP.EXE"}) {
         SCOPED_TRACE(program);
         Restart();
         desktop.SetStartProcesses(true);
         fs::remove(dir / "probe.txt");
-        InstallProbe(dir / "SETUP.EXE");
         RunButton(program);
         EXPECT_EQ(std::vector<std::string>{"Path error in txt file"}, Boxes());
         ASSERT_EQ(1u, desktop.Processes().size());
