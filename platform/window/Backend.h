@@ -95,7 +95,9 @@ public:
 
     // --- Dialogs ----------------------------------------------------------
     // Modal message box over `owner` (may be kNoBackendWindow); returns the
-    // button's id (IDOK, IDCANCEL, ...). `type` holds the MB_ flags.
+    // button's id (IDOK, IDCANCEL, ...). `type` holds the MB_ flags. The
+    // window layer dispatches nothing while the box is open, so no timer
+    // fires under it (the launcher's handlers never rely on one doing so).
     virtual int ShowMessageBox(BackendWindow owner, const std::string& text,
                                const std::string& caption, UINT type) = 0;
 

@@ -43,6 +43,18 @@ TEST_F(ViewLoadTest, TwentyFourIntroFramesAndThreeButtonsOfTenWalkThrough) {
     EXPECT_EQ(1, host.m_nCloses);
 }
 
+TEST_F(ViewLoadTest, WithoutButtonsExactlyTheIntroductionIsRead) {
+    // Two introduction frames, five frames per button and no button: the
+    // pak file holds entries 0 and 1 only, and nothing more is asked of it.
+    config.nIntroFrames = 2;
+    config.nButtonFrames = 5;
+    Start();
+    ASSERT_NE(nullptr, host.GetActiveView());
+    EXPECT_TRUE(desktop.MessageBoxes().empty());
+    EXPECT_NE(nullptr, host.m_pView->m_apDib[1]);
+    EXPECT_EQ(nullptr, host.m_pView->m_apDib[2]);
+}
+
 TEST_F(ViewLoadTest, AMissingEntryShowsTheMessageAndFreesWhatWasLoaded) {
     config.buttons = {Button(0)};
     long nBlocks = GlobalBlockCount();
