@@ -1,3 +1,5 @@
+// theApp and its InitInstance: one modal run of the main frame.
+
 #include "app/BRINO.h"
 
 #include "app/MyFrame.h"

@@ -1,3 +1,6 @@
+// CMyFrame: size and centring from the configuration, the launcher view as
+// its pane, close requests ending the modal loop.
+
 #include "app/MyFrame.h"
 
 #include "launcher/LaunchConfig.h"

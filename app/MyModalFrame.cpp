@@ -1,3 +1,6 @@
+// CMyModalFrame: DoModal's steps, with the owner and the modal state
+// restored on every way out.
+
 #include "app/MyModalFrame.h"
 
 #include "platform/window/WinApp.h"

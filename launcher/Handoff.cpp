@@ -1,3 +1,5 @@
+// The split of the program path and the hand-off itself.
+
 #include "launcher/Handoff.h"
 
 #include "platform/window/FrameWnd.h"

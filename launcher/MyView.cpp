@@ -1,3 +1,6 @@
+// CMyView: loading the frame table, painting, the animation's ticks and
+// the clicks; the state table is in MyView.h.
+
 #include "launcher/MyView.h"
 
 #include "image/Newdib.h"

@@ -1,3 +1,6 @@
+// The installed backend and the default process start shared by backends.
+// With none installed, a headless desktop with its defaults stands in.
+
 #include "platform/window/Backend.h"
 
 #include "platform/window/HeadlessBackend.h"

@@ -1,3 +1,6 @@
+// CFrameWnd: the frame's pane, made from a creation context and kept
+// filling the client area; the frame's own edge goes when the view brings one.
+
 #include "platform/window/FrameWnd.h"
 
 #include "platform/window/View.h"

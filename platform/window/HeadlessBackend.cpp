@@ -1,3 +1,7 @@
+// The headless desktop: the virtual clock, the script and the records.
+// Default screen: 1024 x 768 with a 28-pixel task bar at the bottom;
+// decorations of 3-pixel borders and an 18-pixel caption.
+
 #include "platform/window/HeadlessBackend.h"
 
 #include "platform/window/ProcessStart.h"

@@ -1,3 +1,6 @@
+// The paint context: begins the paint (erase on request) on construction,
+// ends it (pixels placed in the surface) on destruction.
+
 #include "platform/window/PaintDC.h"
 
 #include "platform/window/WindowManager.h"

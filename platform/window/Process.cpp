@@ -1,3 +1,6 @@
+// _chdir, _spawnlp and the program search: the current directory first,
+// then PATH for a bare name; a match that cannot run reports EACCES.
+
 #include "platform/window/Process.h"
 
 #include "platform/DosPath.h"

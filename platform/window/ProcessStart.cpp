@@ -1,3 +1,6 @@
+// The double fork with a close-on-exec pipe that reports the program's id
+// and, when exec fails, its errno; see ProcessStart.h.
+
 #include "platform/window/ProcessStart.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// The by-name registry of run-time classes and creation from a record.
+
 #include "platform/window/RuntimeClass.h"
 
 #include <cstring>

@@ -1,3 +1,6 @@
+// sndPlaySound over the backend: existence is checked here, so a missing
+// file plays the default sound whatever the backend can decode.
+
 #include "platform/window/Sound.h"
 
 #include "platform/DosPath.h"

@@ -1,3 +1,6 @@
+// System metrics and the work area from the backend; the client edge is
+// always two pixels.
+
 #include "platform/window/SystemInfo.h"
 
 #include "platform/window/Backend.h"

@@ -1,3 +1,6 @@
+// CView: paint context to OnDraw, the border turned into the sunken edge,
+// and the view deleted with its window.
+
 #include "platform/window/View.h"
 
 #include "platform/window/PaintDC.h"

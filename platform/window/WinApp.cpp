@@ -1,3 +1,6 @@
+// The application object, its name (from /proc/self/exe when none is
+// given), the application-level message box and the framework's entry.
+
 #include "platform/window/WinApp.h"
 
 #include "platform/window/WindowManager.h"

@@ -1,3 +1,7 @@
+// The window layer's bookkeeping: records, retrieval order, timers,
+// painting into client pixels and the surface, the sunken edge. The
+// decisions are listed in WindowManager.h.
+
 #include "platform/window/WindowManager.h"
 
 #include "platform/window/WinApp.h"

@@ -1,3 +1,7 @@
+// CWnd: creation (the size-limits query, WM_CREATE and its failure),
+// destruction, state, painting requests, timers, message boxes, the modal
+// loop and the default handlers.
+
 #include "platform/window/Wnd.h"
 
 #include "platform/window/FrameWnd.h"

@@ -1,3 +1,6 @@
+// Writing launcher data through the authoring path: CNewDib pictures saved
+// as BMP files, packed by the pak writer, and the configuration's lines.
+
 #include "tests/view/LauncherData.h"
 
 #include "image/Newdib.h"

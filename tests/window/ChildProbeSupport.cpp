@@ -1,3 +1,5 @@
+// Installing the probe program and waiting for its report.
+
 #include "tests/window/ChildProbe.h"
 
 #include <chrono>
