@@ -103,6 +103,12 @@ TEST_F(AppTest, ACloseRequestHidesThenDestroysAndReturnsZero) {
     EXPECT_TRUE(w->bDestroyed);
     EXPECT_TRUE(AfxGetApp()->ModelessEnabled());
     EXPECT_EQ(0, desktop.AutoCloses());
+    // Slot 1, on screen since 60, drawn inside the view's sunken edge.
+    EXPECT_EQ(0x808080u, desktop.Pixel(0, 0));
+    EXPECT_EQ(0x000000u, desktop.Pixel(1, 1));
+    EXPECT_EQ(SlotColour(1), desktop.Pixel(2, 2));
+    EXPECT_EQ(SlotColour(1), desktop.Pixel(config.cxPicture - 3, config.cyPicture - 3));
+    EXPECT_EQ(0xFFFFFFu, desktop.Pixel(config.cxPicture - 1, config.cyPicture - 1));
 }
 
 TEST_F(AppTest, AFrameThatCannotReadItsSizeShowsTheErrorAndEndsWithStatusOne) {
