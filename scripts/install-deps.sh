@@ -11,7 +11,7 @@ PACKAGES=(
   imagemagick
   clang libclang-rt-14-dev
   libsdl2-dev
-  xvfb xdotool python3
+  xvfb xdotool x11-utils xfonts-base python3
 )
 
 missing=()
