@@ -43,7 +43,7 @@ TEST(BrinoPakTool, PackListExtractVerify) {
     for (const char* method : {"stored", "lz", "deflate"}) {
         SCOPED_TRACE(method);
         const std::string pak = dir / (std::string(method) + ".pak");
-        ProcessResult r = Tool("pack " + Q(pak) + " --method " + method + files);
+        ProcessResult r = Tool("pack --raw " + Q(pak) + " --method " + method + files);
         ASSERT_EQ(r.status, 0) << r.err;
 
         r = Tool("list " + Q(pak));
@@ -131,7 +131,7 @@ TEST(BrinoPakTool, BadArgumentsAndHelp) {
     TempDir dir;
     WriteFileBytes(dir / "a.bmp", Image(50, 1));
     const std::string pak = dir / "a.pak";
-    ASSERT_EQ(Tool("pack " + Q(pak) + " " + Q(dir / "a.bmp")).status, 0);
+    ASSERT_EQ(Tool("pack --raw " + Q(pak) + " " + Q(dir / "a.bmp")).status, 0);
     struct Case {
         std::string args;
         int status;
@@ -146,7 +146,7 @@ TEST(BrinoPakTool, BadArgumentsAndHelp) {
         {"list " + Q(pak) + " --count x", 2},
         {"list " + Q(pak) + " --count 0", 2},
         {"list " + Q(pak) + " --bogus", 2},
-        {"extract " + Q(pak) + " 0 " + Q(dir / "o.bmp"), 2}, // without --raw
+        {"extract " + Q(pak) + " 0 " + Q(dir / "o.bmp"), 1}, // not a picture: nothing written
         {"extract " + Q(pak) + " 65536 " + Q(dir / "o.raw") + " --raw", 2},
         {"extract " + Q(pak) + " -1 " + Q(dir / "o.raw") + " --raw", 2},
         {"verify", 2},

@@ -1,10 +1,14 @@
-// brino-pak extract --raw: the block LoadPakEntry returns, written as it is.
+// brino-pak extract: the entry as the launcher loads it, written as a BMP file
+// through the picture object; with --raw, the block LoadPakEntry returns,
+// written as it is. OUT appears complete or not at all.
+#include "image/Newdib.h"
 #include "pak/PakDirectory.h"
 #include "pak/PakReader.h"
 #include "pak/PakWriter.h"
 #include "tools/ToolKit.h"
 #include "tools/brino-pak/PakCommands.h"
 
+#include <cstdio>
 #include <string>
 
 namespace pakcmd {
@@ -47,8 +51,6 @@ int RunExtract(int argc, char** argv) {
     unsigned long entry = 0;
     if (!toolkit::ParseCount(pos[1], 65535, &entry))
         return UsageError(self.name, "entry number must be 0 to 65535, not '" + pos[1] + "'");
-    if (!args.Flag("raw"))
-        return UsageError(self.name, "only --raw extraction is supported");
 
     const WORD nEntry = static_cast<WORD>(entry);
     HGLOBAL h = LoadPakEntry(pos[0].c_str(), nEntry);
@@ -57,11 +59,29 @@ int RunExtract(int argc, char** argv) {
                                        " cannot be loaded: " + WhyNotLoaded(pos[0], nEntry));
         return toolkit::kExitProblems;
     }
-    const BYTE* p = static_cast<const BYTE*>(GlobalLock(h));
     std::string error;
-    const bool written = p != NULL && PakWriteWholeFile(pos[2].c_str(), p, GlobalSize(h), &error);
-    GlobalUnlock(h);
-    GlobalFree(h);
+    bool written = false;
+    if (args.Flag("raw")) {
+        const BYTE* p = static_cast<const BYTE*>(GlobalLock(h));
+        written = p != NULL && PakWriteWholeFile(pos[2].c_str(), p, GlobalSize(h), &error);
+        GlobalUnlock(h);
+        GlobalFree(h);
+    } else {
+        CNewDib dib;
+        const BOOL made = dib.CreateFromPackedDIB(h, DIB_RGB_COLORS);
+        GlobalFree(h);
+        if (!made) {
+            toolkit::PrintError(kTool, "extract: entry " + pos[1] + " of " + pos[0] +
+                                           " is not a picture the launcher can show");
+            return toolkit::kExitProblems;
+        }
+        const std::string partial = pos[2] + ".partial";
+        written = dib.SaveBMP(partial.c_str()) && std::rename(partial.c_str(), pos[2].c_str()) == 0;
+        if (!written) {
+            std::remove(partial.c_str());
+            error = "cannot write " + pos[2];
+        }
+    }
     if (!written) {
         toolkit::PrintError(kTool, "extract: " + (error.empty() ? "out of memory" : error));
         return toolkit::kExitProblems;

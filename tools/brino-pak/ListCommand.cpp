@@ -1,7 +1,10 @@
 // brino-pak list: one line per entry, built from a table of columns so that
 // a column is one more row (a column may read the entry's packed data
-// through the directory object it is given).
+// through the directory object it is given, or load the entry as the
+// launcher does through the archive's path).
+#include "image/PackedDib.h"
 #include "pak/PakDirectory.h"
+#include "pak/PakReader.h"
 #include "pak/PakWriter.h"
 #include "tools/ToolKit.h"
 #include "tools/brino-pak/PakCommands.h"
@@ -16,19 +19,42 @@ namespace {
 struct ListColumn {
     const char* title;
     int width; // negative: left-aligned
-    std::string (*cell)(CPakDirectory& dir, const PakEntryInfo& info);
+    std::string (*cell)(const std::string& path, CPakDirectory& dir, const PakEntryInfo& info);
 };
 
+// Width x height x bits of the picture the launcher would load, "-" when
+// the entry cannot be loaded, "no picture" when its bytes are not one.
+std::string PictureCell(const std::string& path, CPakDirectory&, const PakEntryInfo& e) {
+    HGLOBAL h = LoadPakEntry(path.c_str(), static_cast<WORD>(e.nEntry));
+    if (h == NULL)
+        return "-";
+    std::string cell = "no picture";
+    PackedDibLayout layout;
+    if (const BYTE* p = static_cast<const BYTE*>(GlobalLock(h))) {
+        if (ReadPackedDibLayout(p, GlobalSize(h), &layout)) {
+            const BITMAPINFOHEADER& bi = layout.header;
+            cell = std::to_string(bi.biWidth) + "x" + std::to_string(bi.biHeight) + "x" +
+                   std::to_string(bi.biBitCount);
+            if (bi.biCompression == BI_RLE8 || bi.biCompression == BI_RLE4)
+                cell += bi.biCompression == BI_RLE8 ? " rle8" : " rle4";
+        }
+        GlobalUnlock(h);
+    }
+    GlobalFree(h);
+    return cell;
+}
+
 const ListColumn kColumns[] = {
-    {"entry", 5, [](CPakDirectory&, const PakEntryInfo& e) { return std::to_string(e.nEntry); }},
+    {"entry", 5, [](const std::string&, CPakDirectory&, const PakEntryInfo& e) { return std::to_string(e.nEntry); }},
     {"position", 10,
-     [](CPakDirectory&, const PakEntryInfo& e) { return std::to_string(e.dwPosition); }},
+     [](const std::string&, CPakDirectory&, const PakEntryInfo& e) { return std::to_string(e.dwPosition); }},
     {"method", -9,
-     [](CPakDirectory&, const PakEntryInfo& e) { return PakMethodName(e.header.bMethod); }},
+     [](const std::string&, CPakDirectory&, const PakEntryInfo& e) { return PakMethodName(e.header.bMethod); }},
     {"packed", 10,
-     [](CPakDirectory&, const PakEntryInfo& e) { return std::to_string(e.header.dwPackedSize); }},
+     [](const std::string&, CPakDirectory&, const PakEntryInfo& e) { return std::to_string(e.header.dwPackedSize); }},
     {"unpacked", 10,
-     [](CPakDirectory&, const PakEntryInfo& e) { return std::to_string(e.header.dwUnpackedSize); }},
+     [](const std::string&, CPakDirectory&, const PakEntryInfo& e) { return std::to_string(e.header.dwUnpackedSize); }},
+    {"picture", -14, PictureCell},
 };
 
 void PrintCell(const std::string& text, int width, bool first) {
@@ -81,7 +107,7 @@ int RunList(int argc, char** argv) {
         }
         first = true;
         for (const ListColumn& c : kColumns) {
-            PrintCell(c.cell(dir, info), c.width, first);
+            PrintCell(c.cell(args.Positionals()[0], dir, info), c.width, first);
             first = false;
         }
         std::printf("\n");

@@ -1,4 +1,5 @@
 // brino-pak pack: one entry per input file, all packed by one method.
+#include "image/Newdib.h"
 #include "pak/PakWriter.h"
 #include "platform/File.h"
 #include "tools/ToolKit.h"
@@ -36,7 +37,7 @@ int RunPack(int argc, char** argv) {
     }
     if (!args.Error().empty())
         return UsageError(self.name, args.Error());
-    const std::string unknown = args.Unknown({"method", "help"});
+    const std::string unknown = args.Unknown({"method", "raw", "help"});
     if (!unknown.empty())
         return UsageError(self.name, "unknown option --" + unknown);
     const std::vector<std::string>& pos = args.Positionals();
@@ -54,6 +55,15 @@ int RunPack(int argc, char** argv) {
         if (!ReadWholeFile(pos[i], &data)) {
             toolkit::PrintError(kTool, "pack: cannot read " + pos[i]);
             return toolkit::kExitUsage;
+        }
+        // Entries are pictures: refuse what the picture object would refuse,
+        // so that no archive is made that the launcher cannot show.
+        CNewDib dib;
+        if (!args.Flag("raw") && !dib.LoadBMP(pos[i].c_str(), DIB_RGB_COLORS)) {
+            toolkit::PrintError(kTool, "pack: " + pos[i] +
+                                           " is not a BMP picture the launcher can show "
+                                           "(--raw packs any file as it is)");
+            return toolkit::kExitProblems;
         }
         if (data.size() <= 14)
             toolkit::PrintError(kTool, "pack: warning: " + pos[i] + " has 14 bytes or fewer; " +

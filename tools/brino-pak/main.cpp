@@ -21,13 +21,16 @@ const char* const kTool = "brino-pak";
 namespace {
 
 const Command kCommands[] = {
-    {"pack", "OUT.pak [--method stored|lz|deflate] FILE...",
+    {"pack", "OUT.pak [--method stored|lz|deflate] [--raw] FILE...",
      "pack files into a new archive, one entry per file",
-     "Entry i holds FILE i whole (normally a BMP file, file header included).\n"
+     "Entry i holds FILE i whole: a BMP file, file header included. Files the\n"
+     "launcher's picture object would refuse are refused.\n"
      "  --method M   stored, lz (the default) or deflate (raw, level 9)\n"
+     "  --raw        pack any files as they are, without checking them\n"
      "OUT.pak is replaced only once it has been written completely.\n",
      RunPack},
-    {"list", "PAK [--count N]", "list the entries: number, position, method, sizes",
+    {"list", "PAK [--count N]",
+     "list the entries: number, position, method, sizes, picture (w x h x bits)",
      "  --count N    list entries 0 .. N-1 (default: inferred from the directory)\n"
      "Without --count the directory is taken to end where the first entry could\n"
      "begin: each directory value that points past the directory read so far\n"
@@ -35,7 +38,8 @@ const Command kCommands[] = {
      "directory itself (such as an unused zero slot) or one whose entry header\n"
      "would lie past the end of the file ends it.\n",
      RunList},
-    {"extract", "PAK ENTRY OUT --raw", "write one entry as the launcher loads it",
+    {"extract", "PAK ENTRY OUT [--raw]", "write one entry as the launcher loads it",
+     "OUT gets the entry's picture as the launcher builds it, saved as a BMP file.\n"
      "  --raw        OUT gets exactly the block the launcher's reader returns: the\n"
      "               entry's decoded bytes after the 14-byte file header\n"
      "When the entry cannot be loaded, nothing is written and the status is 1.\n",
