@@ -5,18 +5,23 @@
 #include <cmath>
 
 SdlAudio::~SdlAudio() {
-    if (m_device != 0) {
+    if (m_device != 0)
         SDL_CloseAudioDevice(m_device);
+    if (m_bSubsystem)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
 }
 
 bool SdlAudio::Open() {
-    if (m_bTried)
+    if (m_bTried || m_bNoAudio)
         return m_device != 0;
     m_bTried = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return false;
+    if (!m_bSubsystem) {
+        if (m_bNoAudio || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            m_bNoAudio = true; // remembered: no retry on every sound
+            return false;
+        }
+        m_bSubsystem = true;
+    }
     SDL_AudioSpec want, have;
     SDL_zero(want);
     want.freq = 44100;
@@ -25,19 +30,42 @@ bool SdlAudio::Open() {
     want.samples = 1024;
     m_device = SDL_OpenAudioDevice(NULL, 0, &want, &have, 0);
     if (m_device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_bNoAudio = true;
         return false;
     }
     m_freq = have.freq;
     m_format = have.format;
     m_channels = have.channels;
-    SDL_PauseAudioDevice(m_device, 0);
     return true;
 }
 
 void SdlAudio::Play(const uint8_t* pBytes, uint32_t nBytes) {
     SDL_ClearQueuedAudio(m_device);
     SDL_QueueAudio(m_device, pBytes, nBytes);
+    if (!m_bRunning) {
+        SDL_PauseAudioDevice(m_device, 0);
+        m_bRunning = true;
+    }
+}
+
+int64_t SdlAudio::PlayingUntil(int64_t now) {
+    if (!m_bRunning)
+        return -1;
+    const uint32_t queued = SDL_GetQueuedAudioSize(m_device);
+    if (queued == 0) {
+        // A paused device still runs its thread; closing it leaves an idle
+        // program with nothing to wake for. The next sound opens it again.
+        SDL_CloseAudioDevice(m_device);
+        m_device = 0;
+        m_bTried = false;
+        m_bRunning = false;
+        m_default.clear();
+        return -1;
+    }
+    const int64_t bytesPerSecond =
+        static_cast<int64_t>(m_freq) * m_channels * (SDL_AUDIO_BITSIZE(m_format) / 8);
+    // A little past the end, so the device's last buffer has been taken.
+    return now + (bytesPerSecond > 0 ? queued * 1000 / bytesPerSecond : 0) + 60;
 }
 
 bool SdlAudio::PlayWave(const std::string& hostPath) {

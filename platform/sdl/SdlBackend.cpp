@@ -11,6 +11,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string* pError) {
     // SDL to post its quit event.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The window's pixels go straight to the desktop's own framebuffer; an
+    // accelerated renderer would load a whole graphics stack (tens of MB and
+    // a slower start) to show one picture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (pError != NULL)
             *pError = SDL_GetError();
@@ -161,10 +165,14 @@ BackendEvent SdlBackend::WaitEvent(int64_t deadline) {
     for (;;) {
         SDL_Event e;
         int got;
-        if (deadline < 0) {
+        // While a sound plays, wake when it has run out to stop the audio
+        // device, so that an idle launcher wakes for nothing at all.
+        int64_t audioEnd = m_audio.PlayingUntil(Now());
+        int64_t until = audioEnd >= 0 && (deadline < 0 || audioEnd < deadline) ? audioEnd : deadline;
+        if (until < 0) {
             got = SDL_WaitEvent(&e);
         } else {
-            int64_t wait = deadline - Now();
+            int64_t wait = until - Now();
             if (wait <= 0)
                 got = SDL_PollEvent(&e);
             else
@@ -173,7 +181,7 @@ BackendEvent SdlBackend::WaitEvent(int64_t deadline) {
         if (!got) {
             if (deadline >= 0 && Now() >= deadline)
                 return BackendEvent{};
-            continue; // woken early with nothing for us
+            continue; // woken early, or for the audio device: nothing for us
         }
         BackendEvent ev;
         switch (e.type) {
