@@ -23,7 +23,8 @@ INTRO = [(220, 30, 30), (30, 200, 40), (40, 60, 230), (240, 220, 40)]
 BUTTON_FRAMES = [[(0, 220, 220), (230, 0, 230), (250, 250, 250)],
                  [(120, 70, 20), (20, 120, 70), (70, 20, 120)]]
 AREAS = [(20, 180, 140, 230), (180, 180, 300, 230)]
-INTRO_PERIOD, BUTTON_PERIOD = 700, 600
+# Long enough that a loaded machine still takes a screenshot of every frame.
+INTRO_PERIOD, BUTTON_PERIOD = 900, 1000
 
 
 def fail(msg):
