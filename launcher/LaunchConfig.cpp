@@ -46,8 +46,10 @@ bool FitsInt(const char* psz) {
     return errno != ERANGE && v >= INT_MIN && v <= INT_MAX;
 }
 
-// Shared by the view's reading: counts lines for the findings and shows
-// "Error in init.txt" at most once per malformed line.
+// Shared by the view's reading: counts lines for the findings and notes
+// malformed ones. Only the messages of the plain reading are shown while
+// reading, so that a tool sees exactly what the reading shows; the caller
+// shows one "Error in init.txt" for a malformed file afterwards.
 class ViewReading {
 public:
     ViewReading(CFile* pFile, ConfigMessageSink& sink, std::vector<std::string>* pProblems)
@@ -59,12 +61,8 @@ public:
     }
 
     void Malformed(int nLine, const std::string& what) {
-        Problem("line " + std::to_string(nLine) + ": " + what);
+        Problem((nLine > 0 ? "line " + std::to_string(nLine) + ": " : std::string()) + what);
         m_bMalformed = true;
-        if (nLine != m_nLastFaultLine) {
-            m_nLastFaultLine = nLine;
-            m_sink.ShowMessage(INI_ERROR_TEXT);
-        }
     }
 
     // A whole line into a string member; an over-long one is dropped.
@@ -79,6 +77,8 @@ public:
     }
 
     // A number line: the member changes only when the line is not empty.
+    // A malformed number keeps the value atoi reads from what fits (the file
+    // is refused anyway), so the values read are those of the plain reading.
     void NumberLine(int nLine, int* pnValue) {
         char szBuf[kFieldCapacity];
         BOOL bTooLong = FALSE;
@@ -88,11 +88,10 @@ public:
             Malformed(nLine, "number longer than 199 characters");
         else if (!FitsInt(szBuf))
             Malformed(nLine, "number too large");
-        else
-            *pnValue = std::atoi(szBuf);
+        *pnValue = std::atoi(szBuf);
     }
 
-    // A number field ended by `chDelim`; 0 when it is malformed.
+    // A number field ended by `chDelim`.
     int Field(int nLine, char chDelim) {
         char szBuf[kFieldCapacity];
         BOOL bTooLong = FALSE;
@@ -101,11 +100,8 @@ public:
             std::string delim = chDelim == '\r' ? std::string("a line end (CR LF)")
                                                 : "'" + std::string(1, chDelim) + "'";
             Malformed(nLine, "a field is not ended by " + delim + " on its line");
-            return 0;
-        }
-        if (!FitsInt(szBuf)) {
+        } else if (!FitsInt(szBuf)) {
             Malformed(nLine, "number too large");
-            return 0;
         }
         return std::atoi(szBuf);
     }
@@ -126,7 +122,6 @@ private:
     ConfigMessageSink& m_sink;
     std::vector<std::string>* m_pProblems;
     bool m_bMalformed = false;
-    int m_nLastFaultLine = 0;
 };
 
 } // namespace

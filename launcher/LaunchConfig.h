@@ -5,19 +5,24 @@
 // the frame and brino-check alike.
 //
 // Decisions where the file can be wrong (the readers never write past a
-// buffer; the user learns that the file is wrong through "Error in init.txt"):
-// - An over-long line or field is consumed up to its delimiter and dropped:
-//   the value stays empty or 0 and "Error in init.txt" is shown at once.
+// buffer; the user learns that the file is wrong through "Error in init.txt",
+// shown once after the reading, which itself shows only the messages of the
+// plain reading: empty sound lines):
+// - An over-long line or field is consumed up to its delimiter. A string is
+//   dropped (left empty), never cut short, so no truncated path is used; a
+//   number keeps what atoi reads from the part that fits.
 // - A size or click-area line whose delimiter is missing (no lower-case x, a
-//   field not ended on its own line) is detected because the field would run
-//   into the next line; "Error in init.txt" is shown and the value dropped.
-// - A number that does not fit an int is treated like an over-long field.
+//   field not ended on its own line) is detected because the field runs into
+//   the next line.
+// - A number that does not fit an int is malformed too.
+// - A malformed file makes ReadViewConfig return FALSE; the values read are
+//   still those of the plain reading, for tools to show.
 // - Counts beyond the limits (more than MAX_BUTTONS buttons, more than
 //   MAX_FRAMES frames, no introduction frame, no frame per button animation
 //   while buttons exist, negative counts or periods, a picture size outside
-//   1 .. MAX_PICTURE_SIDE) are refused: ConfigWithinLimits says why, and the
-//   launcher shows "Error in init.txt" and does not run. At most MAX_BUTTONS
-//   buttons are ever read.
+//   1 .. MAX_PICTURE_SIDE) are refused: ConfigWithinLimits says why. At most
+//   MAX_BUTTONS buttons are ever read.
+// - Either way the launcher shows "Error in init.txt" once and does not run.
 #pragma once
 
 #include "platform/WinTypes.h"
@@ -68,9 +73,9 @@ public:
 };
 
 // The view's reading of the whole file into `config`. Throws CFileException
-// when the file cannot be opened or read. Messages go to `sink` in order.
-// Returns FALSE when a line was malformed (its message already shown); the
-// launcher must not run then. Findings are appended to `pProblems`.
+// when the file cannot be opened or read. The reading's messages go to
+// `sink` in order. Returns FALSE when a line was malformed; the launcher must
+// not run then. Findings are appended to `pProblems`.
 BOOL ReadViewConfig(LPCTSTR lpszIniFile, CLaunchConfig& config, ConfigMessageSink& sink,
                     std::vector<std::string>* pProblems = NULL);
 

@@ -70,9 +70,10 @@ int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     // A file that cannot be opened throws; the window procedure catches it
     // and the creation fails without a message.
     ViewMessageSink sink(this);
-    if (!ReadViewConfig(INI_FILE, *this, sink))
-        return -1;
-    if (!ConfigWithinLimits(*this)) {
+    // A malformed file or counts beyond the table: one message, and the
+    // view does not run.
+    BOOL bWellFormed = ReadViewConfig(INI_FILE, *this, sink);
+    if (!bWellFormed || !ConfigWithinLimits(*this)) {
         MessageBox(INI_ERROR_TEXT, NULL, MB_OK);
         return -1;
     }

@@ -187,8 +187,8 @@ TEST(ViewConfig, MalformedFilesAreRefusedWithTheMessageAndNoOverrun) {
         Read(s, r);
         EXPECT_FALSE(r.ok) << c.what;
         EXPECT_FALSE(r.problems.empty()) << c.what;
-        ASSERT_FALSE(r.sink.messages.empty()) << c.what;
-        EXPECT_EQ(r.sink.messages[0], "Error in init.txt") << c.what;
+        // The refusal's message comes after the reading, from the launcher.
+        EXPECT_TRUE(r.sink.messages.empty()) << c.what;
         // Every string member stays terminated within its buffer.
         EXPECT_LT(strnlen(r.config.m_szIntroSound, 255), 255u) << c.what;
         EXPECT_LT(strnlen(r.config.m_szPakFile, 260), 260u) << c.what;
@@ -204,7 +204,28 @@ TEST(ViewConfig, OverLongPathIsDroppedNotCut) {
     Read(s, r);
     EXPECT_STREQ(r.config.m_aButtons[1].szProgram, ""); // never a truncated program name
     EXPECT_STREQ(r.config.m_aButtons[2].szProgram, "EXTRAS\\VIEWER.EXE");
-    EXPECT_EQ(r.sink.messages.size(), 1u);
+    EXPECT_FALSE(r.ok);
+}
+
+TEST(ViewConfig, MalformedNumbersKeepThePlainReadingsValues) {
+    // No lower-case x: the width field runs on through the rest of the file,
+    // as the plain reader's would; the height and the buttons then read
+    // nothing. The values are those the plain reading gives.
+    std::string s = Example();
+    s.replace(s.find("640x480"), 7, "640X480");
+    Reading r;
+    Read(s, r);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.config.m_cxPicture, 640);
+    EXPECT_EQ(r.config.m_cyPicture, 0);
+    ExpectRect(r.config.m_aButtons[0].rcArea1, 0, 0, 0, 0);
+    // An area line ended by a bare LF: its last field takes the next line
+    // up to its CR, and reading goes on from there in step with the file.
+    s = Example();
+    s.replace(s.find("40,380,190,420\r\n"), 16, "40,380,190,420\n");
+    Read(s, r = Reading());
+    EXPECT_FALSE(r.ok);
+    ExpectRect(r.config.m_aButtons[0].rcArea1, 40, 380, 190, 420);
 }
 
 TEST(ViewConfig, MoreButtonsThanTheTableReadsTenAndIsRefused) {
