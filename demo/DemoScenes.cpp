@@ -40,7 +40,9 @@ uint32_t Hash(uint32_t x) {
     return x ^ (x >> 16);
 }
 
-double Ease(double t) { return t <= 0 ? 0 : t >= 1 ? 1 : t * t * (3 - 2 * t); }
+double Ease(double t) {
+    return t <= 0 ? 0 : t >= 1 ? 1 : t * t * (3 - 2 * t);
+}
 
 void DrawSky(Canvas& c, int i) {
     c.VerticalRamp(0, 0, kWidth, kHorizon, kSky, kSkyCount);
@@ -91,7 +93,8 @@ void DrawTitle(Canvas& c, int letters) {
     for (int y = top; y < top + 7 * scale; ++y)
         for (int px = x; px < x + Canvas::TextWidth(title, scale); ++px)
             if (c.Get(px, y) == kMarker)
-                c.Set(px, y, static_cast<uint8_t>(kSun + kSunCount - 1 - (y - top) * 14 / (7 * scale)));
+                c.Set(px, y,
+                      static_cast<uint8_t>(kSun + kSunCount - 1 - (y - top) * 14 / (7 * scale)));
 }
 
 void DrawButton(Canvas& c, const DemoButton& b, int dy, bool pressed) {
@@ -120,15 +123,21 @@ void DrawScene(Canvas& c, int i) {
 } // namespace
 
 const std::vector<DemoButton>& Buttons() {
-    static const std::vector<DemoButton> buttons = {
-        {40, 380, 200, 430, "HELLO"}, {240, 380, 400, 430, "ABOUT"}, {440, 380, 600, 430, "CREDITS"}};
+    static const std::vector<DemoButton> buttons = {{40, 380, 200, 430, "HELLO"},
+                                                    {240, 380, 400, 430, "ABOUT"},
+                                                    {440, 380, 600, 430, "CREDITS"}};
     return buttons;
 }
 
 std::vector<Rgb> Palette() {
     std::vector<Rgb> pal(256, Rgb{0, 0, 0});
     Ramp(pal, kSky, kSkyCount,
-         {{8, 10, 36}, {40, 24, 90}, {120, 50, 120}, {220, 90, 90}, {252, 170, 80}, {255, 225, 150}});
+         {{8, 10, 36},
+          {40, 24, 90},
+          {120, 50, 120},
+          {220, 90, 90},
+          {252, 170, 80},
+          {255, 225, 150}});
     Ramp(pal, kSea, kSeaCount, {{70, 60, 90}, {20, 70, 100}, {6, 30, 50}});
     Ramp(pal, kSun, kSunCount, {{200, 70, 30}, {250, 150, 50}, {255, 220, 120}, {255, 250, 225}});
     Ramp(pal, kGrey, kGreyCount, {{20, 20, 24}, {235, 235, 240}});

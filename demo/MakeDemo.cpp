@@ -113,12 +113,12 @@ int main(int argc, char** argv) {
 
     // A soft high chime per introduction frame; a rising two-note press.
     const int rate = 22050;
-    bool ok = demo::WriteWave((out / "SOUND" / "INTRO.WAV").string(),
-                              demo::Synthesize({{1318.5, 0.0, 0.09, 0.25}}, rate), rate) &&
-              demo::WriteWave((out / "SOUND" / "PRESS.WAV").string(),
-                              demo::Synthesize({{659.3, 0.0, 0.08, 0.5}, {987.8, 0.05, 0.14, 0.45}},
-                                               rate),
-                              rate);
+    bool ok =
+        demo::WriteWave((out / "SOUND" / "INTRO.WAV").string(),
+                        demo::Synthesize({{1318.5, 0.0, 0.09, 0.25}}, rate), rate) &&
+        demo::WriteWave(
+            (out / "SOUND" / "PRESS.WAV").string(),
+            demo::Synthesize({{659.3, 0.0, 0.08, 0.5}, {987.8, 0.05, 0.14, 0.45}}, rate), rate);
     if (!ok) {
         toolkit::PrintError(kTool, "cannot write the sound files");
         return toolkit::kExitProblems;

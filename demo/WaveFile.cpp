@@ -21,8 +21,8 @@ std::vector<short> Synthesize(const std::vector<Tone>& tones, int rate) {
             double attack = std::min(1.0, s / 0.004);
             double decay = std::exp(-5.0 * s / t.length);
             // A touch of the octave makes the tone bell-like rather than a beep.
-            double wave = std::sin(2 * kPi * t.frequency * s) +
-                          0.3 * std::sin(4 * kPi * t.frequency * s);
+            double wave =
+                std::sin(2 * kPi * t.frequency * s) + 0.3 * std::sin(4 * kPi * t.frequency * s);
             mix[first + i] += t.volume * attack * decay * wave / 1.3;
         }
     }

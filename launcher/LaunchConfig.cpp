@@ -127,8 +127,8 @@ private:
 } // namespace
 
 CLaunchConfig::CLaunchConfig()
-    : m_nIntroFrames(0), m_nIntroPeriod(0), m_nButtonFrames(0), m_nButtonPeriod(0),
-      m_nButtons(0), m_cxPicture(0), m_cyPicture(0) {
+    : m_nIntroFrames(0), m_nIntroPeriod(0), m_nButtonFrames(0), m_nButtonPeriod(0), m_nButtons(0),
+      m_cxPicture(0), m_cyPicture(0) {
     m_szIntroSound[0] = '\0';
     m_szButtonSound[0] = '\0';
     m_szPakFile[0] = '\0';
@@ -170,8 +170,7 @@ BOOL ReadViewConfig(LPCTSTR lpszIniFile, CLaunchConfig& config, ConfigMessageSin
     return reading.IsMalformed() ? FALSE : TRUE;
 }
 
-BOOL ReadFrameConfig(LPCTSTR lpszIniFile, int* pcxPicture, int* pcyPicture,
-                     std::string* pProblem) {
+BOOL ReadFrameConfig(LPCTSTR lpszIniFile, int* pcxPicture, int* pcyPicture, std::string* pProblem) {
     CFile file;
     OpenIni(lpszIniFile, file);
     std::string problem;
@@ -195,8 +194,7 @@ BOOL ReadFrameConfig(LPCTSTR lpszIniFile, int* pcxPicture, int* pcyPicture,
         }
     }
     file.Close();
-    if (problem.empty() &&
-        (cx < 1 || cx > MAX_PICTURE_SIDE || cy < 1 || cy > MAX_PICTURE_SIDE))
+    if (problem.empty() && (cx < 1 || cx > MAX_PICTURE_SIDE || cy < 1 || cy > MAX_PICTURE_SIDE))
         problem = "line 9: picture size " + std::to_string(cx) + "x" + std::to_string(cy) +
                   " is outside 1.." + std::to_string(MAX_PICTURE_SIDE);
     *pcxPicture = cx;
@@ -215,22 +213,19 @@ BOOL ConfigWithinLimits(const CLaunchConfig& config, std::vector<std::string>* p
     const int N = config.m_nButtons, I = config.m_nIntroFrames, F = config.m_nButtonFrames;
     check(N >= 0 && N <= MAX_BUTTONS, "line 3: button count " + std::to_string(N) +
                                           " is outside 0.." + std::to_string(MAX_BUTTONS));
-    check(I >= 1, "line 4: introduction frame count " + std::to_string(I) +
-                      " must be at least 1");
+    check(I >= 1, "line 4: introduction frame count " + std::to_string(I) + " must be at least 1");
     check(config.m_nIntroPeriod >= 0, "line 5: introduction period " +
                                           std::to_string(config.m_nIntroPeriod) +
                                           " ms is negative");
-    check(F >= 0 && (N < 1 || F >= 1), "line 6: button frame count " + std::to_string(F) +
-                                           " must be at least 1");
-    check(config.m_nButtonPeriod >= 0, "line 7: button period " +
-                                           std::to_string(config.m_nButtonPeriod) +
-                                           " ms is negative");
+    check(F >= 0 && (N < 1 || F >= 1),
+          "line 6: button frame count " + std::to_string(F) + " must be at least 1");
+    check(config.m_nButtonPeriod >= 0,
+          "line 7: button period " + std::to_string(config.m_nButtonPeriod) + " ms is negative");
     long long total = static_cast<long long>(I) + static_cast<long long>(N) * F;
     if (N >= 0 && I >= 1 && F >= 0)
-        check(total <= MAX_FRAMES, "frame table: " + std::to_string(I) + " + " +
-                                       std::to_string(N) + " x " + std::to_string(F) + " = " +
-                                       std::to_string(total) + " frames, more than " +
-                                       std::to_string(MAX_FRAMES));
+        check(total <= MAX_FRAMES, "frame table: " + std::to_string(I) + " + " + std::to_string(N) +
+                                       " x " + std::to_string(F) + " = " + std::to_string(total) +
+                                       " frames, more than " + std::to_string(MAX_FRAMES));
     check(config.m_cxPicture >= 1 && config.m_cxPicture <= MAX_PICTURE_SIDE &&
               config.m_cyPicture >= 1 && config.m_cyPicture <= MAX_PICTURE_SIDE,
           "line 9: picture size " + std::to_string(config.m_cxPicture) + "x" +

@@ -38,7 +38,9 @@ Args::Args(int argc, char** argv, const std::vector<std::string>& valued) {
     }
 }
 
-bool Args::Flag(const std::string& name) const { return Has(name); }
+bool Args::Flag(const std::string& name) const {
+    return Has(name);
+}
 
 bool Args::Has(const std::string& name) const {
     for (const auto& o : m_options)

@@ -53,7 +53,8 @@ FrameMetrics SdlBackend::GetFrameMetrics() {
                                              16, 16, SDL_WINDOW_HIDDEN);
         if (probe != NULL) {
             int top = 0, left = 0, bottom = 0, right = 0;
-            if (SDL_GetWindowBordersSize(probe, &top, &left, &bottom, &right) == 0 && top > bottom) {
+            if (SDL_GetWindowBordersSize(probe, &top, &left, &bottom, &right) == 0 &&
+                top > bottom) {
                 m_metrics.cxDlgFrame = left;
                 m_metrics.cyDlgFrame = bottom;
                 m_metrics.cyCaption = top - bottom;
@@ -159,7 +160,9 @@ void SdlBackend::Present(BackendWindow window, const DWORD* pPixels, int cx, int
     SDL_UpdateWindowSurface(w);
 }
 
-int64_t SdlBackend::Now() { return static_cast<int64_t>(SDL_GetTicks64()); }
+int64_t SdlBackend::Now() {
+    return static_cast<int64_t>(SDL_GetTicks64());
+}
 
 BackendEvent SdlBackend::WaitEvent(int64_t deadline) {
     for (;;) {
@@ -168,7 +171,8 @@ BackendEvent SdlBackend::WaitEvent(int64_t deadline) {
         // While a sound plays, wake when it has run out to stop the audio
         // device, so that an idle launcher wakes for nothing at all.
         int64_t audioEnd = m_audio.PlayingUntil(Now());
-        int64_t until = audioEnd >= 0 && (deadline < 0 || audioEnd < deadline) ? audioEnd : deadline;
+        int64_t until =
+            audioEnd >= 0 && (deadline < 0 || audioEnd < deadline) ? audioEnd : deadline;
         if (until < 0) {
             got = SDL_WaitEvent(&e);
         } else {
@@ -176,7 +180,8 @@ BackendEvent SdlBackend::WaitEvent(int64_t deadline) {
             if (wait <= 0)
                 got = SDL_PollEvent(&e);
             else
-                got = SDL_WaitEventTimeout(&e, wait > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(wait));
+                got = SDL_WaitEventTimeout(&e,
+                                           wait > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(wait));
         }
         if (!got) {
             if (deadline >= 0 && Now() >= deadline)
@@ -233,7 +238,8 @@ int SdlBackend::ShowMessageBox(BackendWindow owner, const std::string& text,
         buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"};
         count = 2;
     } else {
-        buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+        buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT |
+                          SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
                       IDOK, "OK"};
         count = 1;
     }

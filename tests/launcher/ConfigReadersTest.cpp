@@ -54,8 +54,8 @@ TEST(ReadLine, ConsecutiveLinesAndOverLongLineNeverOverruns) {
     BOOL tooLong = FALSE;
     EXPECT_EQ(ReadLine(f.get(), buf, 8, &tooLong), 11);
     EXPECT_TRUE(tooLong);
-    EXPECT_STREQ(buf, "0123456");              // what fits, terminated
-    EXPECT_EQ(std::string(buf + 8, 4), "####"); // nothing written past the capacity
+    EXPECT_STREQ(buf, "0123456");                      // what fits, terminated
+    EXPECT_EQ(std::string(buf + 8, 4), "####");        // nothing written past the capacity
     EXPECT_EQ(ReadLine(f.get(), buf, 8, &tooLong), 5); // the over-long line was consumed
     EXPECT_STREQ(buf, "next");
     EXPECT_FALSE(tooLong);

@@ -8,11 +8,24 @@
 namespace {
 
 const char* const kExampleLines[] = {
-    "SOUND\\TICK.WAV",     "SOUND\\PRESS.WAV", "3",  "24", "80", "10", "60",
-    "FILES\\SCREEN.PAK",   "640x480",          "40,380,190,420",
-    "60,300,170,370",      "INSTALL\\SETUP.EXE", "245,380,395,420",
-    "-1,-1,-1,-1",         "TOUR\\TOUR.EXE",   "450,380,600,420",
-    "470, 300, 580, 370",  "EXTRAS\\VIEWER.EXE",
+    "SOUND\\TICK.WAV",
+    "SOUND\\PRESS.WAV",
+    "3",
+    "24",
+    "80",
+    "10",
+    "60",
+    "FILES\\SCREEN.PAK",
+    "640x480",
+    "40,380,190,420",
+    "60,300,170,370",
+    "INSTALL\\SETUP.EXE",
+    "245,380,395,420",
+    "-1,-1,-1,-1",
+    "TOUR\\TOUR.EXE",
+    "450,380,600,420",
+    "470, 300, 580, 370",
+    "EXTRAS\\VIEWER.EXE",
 };
 
 // The example file, every line ended by `eol` except where `first8` says
@@ -257,7 +270,7 @@ TEST(ConfigLimits, EachBrokenLimitIsRefused) {
         bool ok;
     } cases[] = {
         {"example", 3, 24, 10, 80, 60, 640, 480, true},
-        {"full table", 8, 1, 32, 80, 60, 640, 480, true},   // 1 + 256 = 257
+        {"full table", 8, 1, 32, 80, 60, 640, 480, true}, // 1 + 256 = 257
         {"one slot too many", 8, 2, 32, 80, 60, 640, 480, false},
         {"no buttons, no frame count", 0, 5, 0, 80, 60, 640, 480, true},
         {"eleven buttons", 11, 1, 1, 80, 60, 640, 480, false},

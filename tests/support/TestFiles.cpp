@@ -42,7 +42,9 @@ std::string ReadFileBytes(const std::string& path) {
     return s.str();
 }
 
-bool FileExists(const std::string& path) { return fs::exists(path); }
+bool FileExists(const std::string& path) {
+    return fs::exists(path);
+}
 
 ScopedChdir::ScopedChdir(const std::string& dir) {
     m_old = fs::current_path().string();

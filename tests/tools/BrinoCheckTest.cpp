@@ -79,8 +79,9 @@ TEST(BrinoCheck, ProblemsMessagesAndExitStatus) {
     WriteFileBytes(dir / "FILES/BRINO.INI", std::string());
     ProcessResult r = Check("--json " + ShellQuote(dir.path()));
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("\"messages\": [\n    \"Error in init.txt\",\n    \"Error in init.txt\"\n  ]"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find("\"messages\": [\n    \"Error in init.txt\",\n    \"Error in init.txt\"\n  ]"),
+        std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("introduction frame count 0"), std::string::npos) << r.out;
 

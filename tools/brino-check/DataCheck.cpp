@@ -102,11 +102,10 @@ void CheckFrames(DataCheckReport& report) {
             report.problems.push_back(entry + " is not a picture the launcher can show");
         } else if ((dib.m_nWidth < c.m_cxPicture || dib.m_nHeight < c.m_cyPicture) &&
                    ++smaller == 1) {
-            report.problems.push_back(entry + " is " + std::to_string(dib.m_nWidth) + "x" +
-                                      std::to_string(dib.m_nHeight) +
-                                      ", smaller than the picture size " +
-                                      std::to_string(c.m_cxPicture) + "x" +
-                                      std::to_string(c.m_cyPicture));
+            report.problems.push_back(
+                entry + " is " + std::to_string(dib.m_nWidth) + "x" +
+                std::to_string(dib.m_nHeight) + ", smaller than the picture size " +
+                std::to_string(c.m_cxPicture) + "x" + std::to_string(c.m_cyPicture));
         }
         GlobalFree(hDib);
     }

@@ -17,19 +17,18 @@ namespace {
 const char* const kTool = "brino-check";
 
 void PrintUsage() {
-    std::printf(
-        "usage: brino-check [--json] [DIR]\n"
-        "\n"
-        "Reads DIR/FILES/BRINO.INI (DIR defaults to the current directory) with the\n"
-        "launcher's own readers and prints the configuration, the message boxes the\n"
-        "launcher would show while reading it, and the problems found: malformed\n"
-        "lines, counts beyond the limits, and files that do not exist.\n"
-        "\n"
-        "  --json   print one JSON object instead of text\n"
-        "  --help   show this help\n"
-        "\n"
-        "Exit status: 0 the launcher would run as configured; 1 problems found;\n"
-        "2 usage error, or DIR or its configuration file cannot be read.\n");
+    std::printf("usage: brino-check [--json] [DIR]\n"
+                "\n"
+                "Reads DIR/FILES/BRINO.INI (DIR defaults to the current directory) with the\n"
+                "launcher's own readers and prints the configuration, the message boxes the\n"
+                "launcher would show while reading it, and the problems found: malformed\n"
+                "lines, counts beyond the limits, and files that do not exist.\n"
+                "\n"
+                "  --json   print one JSON object instead of text\n"
+                "  --help   show this help\n"
+                "\n"
+                "Exit status: 0 the launcher would run as configured; 1 problems found;\n"
+                "2 usage error, or DIR or its configuration file cannot be read.\n");
 }
 
 std::string RectJson(const RECT& r) {
@@ -120,8 +119,8 @@ int main(int argc, char** argv) {
     }
     std::string unknown = args.Unknown({"json", "help"});
     if (!unknown.empty() || args.Positionals().size() > 1) {
-        toolkit::PrintError(kTool, unknown.empty() ? "too many arguments"
-                                                   : "unknown option --" + unknown);
+        toolkit::PrintError(kTool,
+                            unknown.empty() ? "too many arguments" : "unknown option --" + unknown);
         std::fprintf(stderr, "usage: brino-check [--json] [DIR]\n");
         return toolkit::kExitUsage;
     }
