@@ -1,9 +1,9 @@
 // LoadPakEntry and PakDecode.
 //
 // The reader follows a fixed order: open, directory value, entry header,
-// skip the extra bytes, decoding block (allocated and locked), packed
-// buffer, one read of the packed data, decode, release buffer and file,
-// result block, copy without the file header. Failures in the first part
+// skip the extra bytes, decoding block, packed buffer, one read of the
+// packed data, decode, close the file, result block (allocated and
+// locked), copy without the file header. Failures in the first part
 // throw (the file's own exceptions, the allocator's, or an int for our own
 // failed allocations and locks) and end in one handler that releases what
 // exists; failures of the result block are handled where they happen.
@@ -18,6 +18,15 @@
 //   in CFile::Seek.
 // - Entries whose dwUnpackedSize exceeds kPakMaxUnpackedSize fail as an
 //   allocation would; entries of 14 bytes or less fail at the result block.
+// - The decoding block and the packed buffer are working storage of the
+//   reader's thread, kept from one call to the next (up to 8 MiB each):
+//   a launcher loads up to 257 frames in a row, and on a virtual machine
+//   the first touch of fresh pages costs more than decoding into them.
+//   PakReleaseWorkingStorage() lets them go.
+// - Nothing is zero-filled in advance: the decoding block gets zeros from
+//   the end of what the decoder produced, the result block is copied in
+//   whole (and zeroed past it, should the block be larger). The content is
+//   what zero-initialised blocks would hold.
 #include "pak/PakReader.h"
 
 #include "pak/PakEntryHeader.h"
@@ -38,6 +47,49 @@ void ReadExactly(CFile& file, void* pBuf, DWORD nCount) {
     if (file.Read(pBuf, nCount) != nCount)
         throw kReadFailed;
 }
+
+// Working storage kept from one call to the next: a launcher loads all its
+// frames in a row, and fresh blocks for each would cost a page fault per
+// 4 KiB on every frame. Storage above kKeepBytes is let go after the call.
+const DWORD kKeepBytes = 8u << 20;
+
+class WorkBuffer {
+public:
+    // Room for n bytes (n >= 1); the content is not kept. Throws on failure.
+    BYTE* Reserve(DWORD n) {
+        if (n > m_size) {
+            Release();
+            m_p = new BYTE[n];
+            m_size = n;
+        }
+        return m_p;
+    }
+    void Release() {
+        delete[] m_p;
+        m_p = NULL;
+        m_size = 0;
+    }
+    void TrimTo(DWORD nKeep) {
+        if (m_size > nKeep)
+            Release();
+    }
+    ~WorkBuffer() { Release(); }
+
+private:
+    BYTE* m_p = NULL;
+    DWORD m_size = 0;
+};
+
+struct WorkingStorage {
+    WorkBuffer decode; // the decoding block
+    WorkBuffer packed; // the packed data as read
+    void Trim() {
+        decode.TrimTo(kKeepBytes);
+        packed.TrimTo(kKeepBytes);
+    }
+};
+
+thread_local WorkingStorage t_work;
 
 } // namespace
 
@@ -72,9 +124,7 @@ void PakDecode(BYTE bMethod, const BYTE* pPacked, BYTE* pOut, DWORD dwPackedSize
 
 HGLOBAL LoadPakEntry(LPCTSTR lpszPakFile, WORD nEntry) {
     CFile* pFile = NULL;
-    HGLOBAL hDecode = NULL;
-    BYTE* pDecode = NULL; // set while the decoding block is locked
-    BYTE* pPacked = NULL;
+    BYTE* pDecode = NULL;
     PakEntryHeader header{};
     try {
         pFile = new CFile(lpszPakFile, CFile::modeRead | CFile::typeBinary);
@@ -92,53 +142,47 @@ HGLOBAL LoadPakEntry(LPCTSTR lpszPakFile, WORD nEntry) {
         if (dataPos + header.dwPackedSize > static_cast<int64_t>(pFile->GetLength()))
             throw kReadFailed;
 
-        if (header.dwUnpackedSize > kPakMaxUnpackedSize)
+        if (header.dwUnpackedSize > kPakMaxUnpackedSize || header.dwUnpackedSize == 0)
             throw kReadFailed;
-        hDecode = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, header.dwUnpackedSize);
-        if (hDecode == NULL)
-            throw kReadFailed;
-        pDecode = static_cast<BYTE*>(GlobalLock(hDecode));
-        if (pDecode == NULL)
-            throw kReadFailed;
-
-        pPacked = new BYTE[header.dwPackedSize];
+        pDecode = t_work.decode.Reserve(header.dwUnpackedSize);
+        BYTE* pPacked = t_work.packed.Reserve(header.dwPackedSize);
         ReadExactly(*pFile, pPacked, header.dwPackedSize);
 
-        PakDecode(header.bMethod, pPacked, pDecode, header.dwPackedSize, header.dwUnpackedSize);
+        // Bytes the decoder did not write read as zero, as in a zero-filled block.
+        const DWORD dwProduced = PakDecodeChecked(header.bMethod, pPacked, pDecode,
+                                                  header.dwPackedSize, header.dwUnpackedSize)
+                                     .dwProduced;
+        std::memset(pDecode + dwProduced, 0, header.dwUnpackedSize - dwProduced);
 
-        delete[] pPacked;
-        pPacked = NULL;
         delete pFile;
         pFile = NULL;
     } catch (...) {
-        if (pDecode != NULL)
-            GlobalUnlock(hDecode);
-        if (hDecode != NULL)
-            GlobalFree(hDecode);
-        delete[] pPacked;
         delete pFile;
+        t_work.Trim();
         return NULL;
     }
 
     // A zero-byte request fails, so entries of 14 bytes or less end here.
     const DWORD dwResultSize =
         header.dwUnpackedSize > kBmpFileHeaderSize ? header.dwUnpackedSize - kBmpFileHeaderSize : 0;
-    HGLOBAL hResult = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, dwResultSize);
-    if (hResult == NULL) {
-        GlobalUnlock(hDecode);
-        GlobalFree(hDecode);
-        return NULL;
-    }
-    BYTE* pResult = static_cast<BYTE*>(GlobalLock(hResult));
+    HGLOBAL hResult = GlobalAlloc(GMEM_MOVEABLE, dwResultSize);
+    BYTE* pResult = hResult != NULL ? static_cast<BYTE*>(GlobalLock(hResult)) : NULL;
     if (pResult == NULL) {
-        GlobalUnlock(hDecode);
-        GlobalFree(hDecode);
-        GlobalFree(hResult);
+        if (hResult != NULL)
+            GlobalFree(hResult);
+        t_work.Trim();
         return NULL;
     }
     std::memcpy(pResult, pDecode + kBmpFileHeaderSize, dwResultSize);
-    GlobalUnlock(hDecode);
-    GlobalFree(hDecode);
+    const SIZE_T dwBlockSize = GlobalSize(hResult);
+    if (dwBlockSize > dwResultSize)
+        std::memset(pResult + dwResultSize, 0, dwBlockSize - dwResultSize);
     GlobalUnlock(hResult);
+    t_work.Trim();
     return hResult;
+}
+
+void PakReleaseWorkingStorage() {
+    t_work.decode.Release();
+    t_work.packed.Release();
 }

@@ -22,6 +22,10 @@ const DWORD kPakMaxUnpackedSize = 256u << 20;
 // file on every call, shows nothing and lets no exception escape.
 HGLOBAL LoadPakEntry(LPCTSTR lpszPakFile, WORD nEntry);
 
+// Frees the working storage that LoadPakEntry keeps for the calling thread
+// from one call to the next (a few hundred KiB for full-screen frames).
+void PakReleaseWorkingStorage();
+
 // Decodes packed data by method into pOut (room for dwUnpackedSize bytes,
 // zero-filled): 0 copies the stored bytes (no more than dwUnpackedSize),
 // 2 and 3 run the LZ decoder, 4 inflates; other methods write nothing.

@@ -4,6 +4,7 @@
 
 #include "platform/FaultInjection.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/SectionMemory.h"
 
 #include <new>
 
@@ -50,7 +51,7 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppv
     GdiBitmap* bitmap = new (std::nothrow) GdiBitmap;
     if (bitmap == NULL)
         return NULL;
-    bitmap->bits = new (std::nothrow) BYTE[size_t(imageBytes)]();
+    bitmap->bits = static_cast<BYTE*>(gdi::AllocSectionBits(size_t(imageBytes)));
     if (bitmap->bits == NULL) {
         delete bitmap;
         return NULL;

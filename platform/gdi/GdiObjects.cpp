@@ -2,6 +2,8 @@
 // (made before main and never freed) and the screen size setting.
 #include "platform/gdi/GdiObjects.h"
 
+#include "platform/gdi/SectionMemory.h"
+
 #include <cstring>
 
 namespace {
@@ -25,7 +27,7 @@ GdiBitmap::GdiBitmap() {
 
 GdiBitmap::~GdiBitmap() {
     wrapper.m_hObject = NULL; // the wrapper dies with us; it must not delete us again
-    delete[] bits;
+    gdi::FreeSectionBits(bits, size_t(stride * height));
 }
 
 Raster GdiBitmap::AsRaster() {
@@ -114,7 +116,7 @@ GdiBitmap* StockBitmap() {
         bitmap->nColors = 2;
         bitmap->colors[1] = RGBQUAD{255, 255, 255, 0};
         bitmap->stock = true;
-        bitmap->bits = new BYTE[4]();
+        bitmap->bits = static_cast<BYTE*>(gdi::AllocSectionBits(4));
         return bitmap;
     }();
     return stock;

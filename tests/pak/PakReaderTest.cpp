@@ -269,6 +269,8 @@ TEST_F(PakReader, EveryAllocationFailureReleasesEverything) {
         long k = 1;
         int failures = 0;
         for (;; ++k) {
+            // Every call starts without the storage a former call kept.
+            PakReleaseWorkingStorage();
             fault::FailNth(k);
             failing_new::Enable();
             HGLOBAL h = LoadPakEntry(path.c_str(), entry);
@@ -289,8 +291,8 @@ TEST_F(PakReader, EveryAllocationFailureReleasesEverything) {
                 EXPECT_EQ(TakeBlock(h), Bytes(img.size() - 14, 0)) << k;
             }
         }
-        // At least: the CFile object, the decoding block and its lock, the
-        // packed buffer, the result block and its lock.
-        EXPECT_GE(failures, 6);
+        // At least: the CFile object, the decoding block, the packed
+        // buffer, the result block and its lock.
+        EXPECT_GE(failures, 5);
     }
 }
