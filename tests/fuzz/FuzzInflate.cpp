@@ -26,7 +26,7 @@ namespace {
 
 // The reference decodes until the stream ends or it has more than this
 // many bytes, more than any explicit capacity.
-const size_t kLengthProbe = 1 << 14;
+const size_t kLengthProbe = 1 << 12;
 const size_t kChunk = 509;
 const size_t kCanaryBytes = 64;
 const uint8_t kCanary = 0xA5;

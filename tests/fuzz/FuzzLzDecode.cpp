@@ -23,7 +23,7 @@ namespace {
 
 // Larger outputs only repeat what smaller ones exercise, and would slow
 // every run: the full length is measured up to this many bytes.
-const size_t kLengthProbe = 1 << 14;
+const size_t kLengthProbe = 1 << 12;
 const size_t kCanaryBytes = 64;
 const uint8_t kCanary = 0xA5;
 

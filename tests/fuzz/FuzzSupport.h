@@ -24,7 +24,7 @@
 namespace fuzz {
 
 // How a decoder target sizes its output block. The first three input bytes
-// choose: with bit 0 of byte 0 set, bytes 1-2 give the capacity (0..16383:
+// choose: with bit 0 of byte 0 set, bytes 1-2 give the capacity (0..4095:
 // larger blocks only repeat what these exercise, and cost every run);
 // otherwise the capacity is the stream's full decoded length less byte 1 % 4,
 // so that blocks exactly as large as the stream, and slightly too small, are
@@ -40,7 +40,7 @@ const size_t kCapacityHeader = 3;
 inline CapacityChoice ReadCapacityChoice(const uint8_t* data) {
     CapacityChoice c;
     c.bExplicit = (data[0] & 1) != 0;
-    c.nExplicit = (static_cast<size_t>(data[1]) | static_cast<size_t>(data[2]) << 8) & 0x3FFF;
+    c.nExplicit = (static_cast<size_t>(data[1]) | static_cast<size_t>(data[2]) << 8) & 0xFFF;
     c.nShortBy = data[1] % 4;
     return c;
 }

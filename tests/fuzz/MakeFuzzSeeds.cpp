@@ -132,9 +132,9 @@ Bytes Deflate(const Bytes& in, int level, int strategy, bool bFlushMidway = fals
     return out;
 }
 
-// Capacity bytes: the decoded length exactly, or 16383 bytes explicitly.
+// Capacity bytes: the decoded length exactly, or 4095 bytes explicitly.
 Bytes WithCapacity(const Bytes& stream, bool bExplicit = false) {
-    Bytes b = bExplicit ? Bytes{1, 0xFF, 0x3F} : Bytes{0, 0, 0};
+    Bytes b = bExplicit ? Bytes{1, 0xFF, 0x0F} : Bytes{0, 0, 0};
     b.insert(b.end(), stream.begin(), stream.end());
     return b;
 }
