@@ -144,7 +144,11 @@ void WindowManager::Destroy(HWND hWnd) {
         SetVisible(hWnd, false);
     Send(hWnd, WM_DESTROY, 0, 0);
     rec = Find(hWnd);
-    std::vector<HWND> children = rec ? rec->children : std::vector<HWND>();
+    // Taken over, not copied: tearing down must not need memory, or a
+    // window could outlive a failed destruction with its children.
+    std::vector<HWND> children;
+    if (rec != NULL)
+        children.swap(rec->children);
     for (HWND c : children)
         Destroy(c);
     m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(),
@@ -521,7 +525,15 @@ void WindowManager::EndPaint(HWND hWnd) {
     if (rec == NULL)
         return;
     rec->bPainting = false;
-    Compose(hWnd);
+    // EndPaint runs in CPaintDC's destructor, where an exception would end
+    // the process. Without memory for the composition this paint is not
+    // shown, as a desktop short of memory leaves a window undrawn; the next
+    // paint composes again.
+    try {
+        Compose(hWnd);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
     Present(hWnd);
 }
 
