@@ -5,6 +5,7 @@
 #include "pak/PakReader.h"
 #include "platform/DosPath.h"
 #include "platform/File.h"
+#include "platform/FileRename.h"
 
 #include <cstdio>
 #include <cstring>
@@ -168,7 +169,7 @@ bool PakWriteWholeFile(LPCTSTR lpszPath, const BYTE* pData, size_t nSize, std::s
                           : std::string()));
         return false;
     }
-    if (std::rename(partial.c_str(), target.c_str()) != 0) {
+    if (!RenameFile(partial.c_str(), target.c_str())) {
         std::remove(partial.c_str());
         SetError(pError, "cannot create " + std::string(lpszPath));
         return false;

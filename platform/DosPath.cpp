@@ -1,5 +1,14 @@
 #include "platform/DosPath.h"
 
+#ifdef _WIN32
+
+// Windows reads DOS paths natively: backslashes, any case.
+std::string ResolveDosPath(const char* lpszPath) {
+    return lpszPath ? lpszPath : "";
+}
+
+#else
+
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -81,3 +90,5 @@ std::string ResolveDosPath(const char* lpszPath) {
         out += '/';
     return out;
 }
+
+#endif

@@ -31,7 +31,9 @@ int CFileException::OsErrorToCause(long lOsError) {
     case ETXTBSY:
         return sharingViolation;
     case ENOSPC:
+#ifdef EDQUOT // not in the Windows run-time library
     case EDQUOT:
+#endif
     case EFBIG:
         return diskFull;
     default:

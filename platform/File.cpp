@@ -10,6 +10,12 @@
 #ifndef O_BINARY
 #define O_BINARY 0
 #endif
+#ifdef _WIN32
+#include <io.h>
+// Windows has no close-on-exec; not inheriting keeps the descriptor from
+// started programs all the same.
+#define O_CLOEXEC O_NOINHERIT
+#endif
 
 namespace {
 long g_openFiles = 0;
@@ -151,10 +157,20 @@ LONG CFile::GetPosition() const {
 }
 
 DWORD CFile::GetLength() const {
+    if (m_hFile < 0)
+        ThrowOsError(EBADF);
+#ifdef _WIN32
+    // The run-time library's stat holds 32-bit sizes; this call does not.
+    int64_t size = ::_filelengthi64(m_hFile);
+    if (size < 0)
+        ThrowOsError(errno);
+#else
     struct stat st;
-    if (m_hFile < 0 || ::fstat(m_hFile, &st) != 0)
-        ThrowOsError(m_hFile < 0 ? EBADF : errno);
-    return st.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<DWORD>(st.st_size);
+    if (::fstat(m_hFile, &st) != 0)
+        ThrowOsError(errno);
+    int64_t size = st.st_size;
+#endif
+    return size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<DWORD>(size);
 }
 
 void CFile::Close() {

@@ -4,9 +4,12 @@
 
 #ifdef BRINO_HAVE_SDL
 #include "platform/sdl/SdlBackend.h"
+#endif
+#ifdef BRINO_HAVE_WIN32
+#include "platform/win32/Win32Backend.h"
+#endif
 
 #include <cstdio>
-#endif
 
 namespace {
 
@@ -34,12 +37,25 @@ std::unique_ptr<Backend> MakeSdl() {
 }
 #endif
 
+#ifdef BRINO_HAVE_WIN32
+std::unique_ptr<Backend> MakeWin32() {
+    std::string error;
+    std::unique_ptr<Backend> backend = Win32Backend::Create(&error);
+    if (!backend)
+        std::fprintf(stderr, "brino: cannot open the desktop: %s\n", error.c_str());
+    return backend;
+}
+#endif
+
 // Real desktops first; the headless desktop last, as it always runs. A real
 // desktop that cannot start (no display) is an error for the program, not a
 // reason to run unseen: only the first entry is the default.
 const BackendEntry kBackends[] = {
 #ifdef BRINO_HAVE_SDL
     {"sdl", [] { return true; }, MakeSdl},
+#endif
+#ifdef BRINO_HAVE_WIN32
+    {"win32", [] { return true; }, MakeWin32},
 #endif
     {"headless", [] { return true; }, MakeHeadless},
 };

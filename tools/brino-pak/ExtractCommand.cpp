@@ -5,6 +5,7 @@
 #include "pak/PakDirectory.h"
 #include "pak/PakReader.h"
 #include "pak/PakWriter.h"
+#include "platform/FileRename.h"
 #include "tools/ToolKit.h"
 #include "tools/brino-pak/PakCommands.h"
 
@@ -76,7 +77,7 @@ int RunExtract(int argc, char** argv) {
             return toolkit::kExitProblems;
         }
         const std::string partial = pos[2] + ".partial";
-        written = dib.SaveBMP(partial.c_str()) && std::rename(partial.c_str(), pos[2].c_str()) == 0;
+        written = dib.SaveBMP(partial.c_str()) && RenameFile(partial.c_str(), pos[2].c_str());
         if (!written) {
             std::remove(partial.c_str());
             error = "cannot write " + pos[2];
