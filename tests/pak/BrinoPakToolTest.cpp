@@ -65,6 +65,13 @@ TEST(BrinoPakTool, PackListExtractVerify) {
         r = Tool("verify " + Q(pak));
         EXPECT_EQ(r.status, 0) << r.out << r.err;
         EXPECT_NE(r.out.find("3 entries checked, 0 with problems"), std::string::npos) << r.out;
+
+        // One row for the method, beside memcpy of the same bytes.
+        r = Tool("bench " + Q(pak) + " --repeat 2");
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("3 entries, 2 rounds\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("memcpy MB/s"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\n" + std::string(method) + " "), std::string::npos) << r.out;
     }
 }
 
@@ -151,6 +158,9 @@ TEST(BrinoPakTool, BadArgumentsAndHelp) {
         {"extract " + Q(pak) + " -1 " + Q(dir / "o.raw") + " --raw", 2},
         {"verify", 2},
         {"verify " + Q(pak) + " --count", 2},
+        {"bench", 2},
+        {"bench " + Q(pak) + " --repeat 0", 2},
+        {"bench " + Q(dir / "nope.pak"), 2},
     };
     for (const Case& c : cases) {
         ProcessResult r = Tool(c.args);
@@ -160,7 +170,8 @@ TEST(BrinoPakTool, BadArgumentsAndHelp) {
     EXPECT_FALSE(FileExists(dir / "b.pak"));
     EXPECT_FALSE(FileExists(dir / "o.bmp"));
     for (const char* cmd :
-         {"--help", "pack --help", "list --help", "extract --help", "verify --help"}) {
+         {"--help", "pack --help", "list --help", "extract --help", "verify --help",
+          "bench --help"}) {
         ProcessResult r = Tool(cmd);
         EXPECT_EQ(r.status, 0) << cmd;
         EXPECT_NE(r.out.find("usage: brino-pak"), std::string::npos) << cmd;

@@ -20,6 +20,7 @@ int RunPack(int argc, char** argv);
 int RunList(int argc, char** argv);
 int RunExtract(int argc, char** argv);
 int RunVerify(int argc, char** argv);
+int RunBench(int argc, char** argv);
 
 // Prints "usage: brino-pak NAME USAGE" and the help text on stdout.
 void PrintCommandHelp(const Command& command);

@@ -5,6 +5,7 @@
 //   brino-pak list PAK [--count N]
 //   brino-pak extract PAK ENTRY OUT --raw
 //   brino-pak verify PAK [--count N]
+//   brino-pak bench PAK [--repeat K] [--count N]
 //
 // Exit status: 0 success, 1 the operation failed or found problems, 2 bad
 // arguments or unreadable input.
@@ -49,6 +50,16 @@ const Command kCommands[] = {
      "decoded length differs from the header's unpacked size; status 1 if any.\n"
      "  --count N    check entries 0 .. N-1 (default: inferred as for list)\n",
      RunVerify},
+    {"bench", "PAK [--repeat K] [--count N]",
+     "time the launcher's decoders on every entry beside memcpy",
+     "Reads every entry once, then times K rounds (default 5) of decoding each\n"
+     "entry with the launcher's own decoders into a block of its own, and of\n"
+     "memcpy of the same bytes into the same blocks, in the same run. Prints\n"
+     "decoded megabytes per second by method beside memcpy's and their ratio.\n"
+     "Only ratios from one run compare: the machine's load changes both.\n"
+     "  --repeat K   timed rounds, 1 to 100000\n"
+     "  --count N    entries 0 .. N-1 (default: inferred as for list)\n",
+     RunBench},
 };
 
 void PrintToolHelp() {

@@ -1,0 +1,154 @@
+// brino-pak bench: how fast the launcher's own decoders turn an archive's
+// entries into pixels, beside memcpy of the same bytes into the same blocks
+// in the same run, so that an author can choose a method on this machine.
+//
+// Every entry is read once; each gets its own output block, all alive
+// together as the launcher's frames are, and a first round touches them all,
+// so the timed rounds measure decoding into memory that is out of cache but
+// no longer fresh. Entries that do not decode completely are skipped.
+#include "pak/PakDirectory.h"
+#include "pak/PakReader.h"
+#include "pak/PakWriter.h"
+#include "tools/ToolKit.h"
+#include "tools/brino-pak/PakCommands.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace pakcmd {
+
+namespace {
+
+struct BenchEntry {
+    PakEntryHeader header;
+    std::vector<BYTE> packed;
+    std::vector<BYTE> out;      // the block the launcher's decoder writes
+    std::vector<BYTE> expected; // the same bytes, the source of memcpy
+};
+
+struct MethodTimes {
+    unsigned long entries = 0;
+    double bytes = 0;
+    double decodeSeconds = 0;
+    double copySeconds = 0;
+};
+
+double Seconds(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void Decode(BenchEntry& e) {
+    PakDecodeChecked(e.header.bMethod, e.packed.data(), e.out.data(), e.header.dwPackedSize,
+                     e.header.dwUnpackedSize);
+}
+
+} // namespace
+
+int RunBench(int argc, char** argv) {
+    const Command& self = FindCommand("bench");
+    toolkit::Args args(argc, argv, {"count", "repeat"});
+    if (args.Flag("help")) {
+        PrintCommandHelp(self);
+        return toolkit::kExitOk;
+    }
+    if (!args.Error().empty())
+        return UsageError(self.name, args.Error());
+    const std::string unknown = args.Unknown({"count", "repeat", "help"});
+    if (!unknown.empty())
+        return UsageError(self.name, "unknown option --" + unknown);
+    if (args.Positionals().size() != 1)
+        return UsageError(self.name, "needs exactly one archive");
+    unsigned long count = 0;
+    if (args.Has("count") && !ParseEntryCount(self.name, args.Option("count"), &count))
+        return toolkit::kExitUsage;
+    unsigned long repeat = 5;
+    if (args.Has("repeat") &&
+        (!toolkit::ParseCount(args.Option("repeat"), 100000, &repeat) || repeat == 0))
+        return UsageError(self.name, "--repeat needs a number of rounds from 1 to 100000");
+
+    const std::string path = args.Positionals()[0];
+    CPakDirectory dir;
+    std::string error;
+    if (!dir.Open(path.c_str(), &error)) {
+        toolkit::PrintError(kTool, "bench: " + error);
+        return toolkit::kExitUsage;
+    }
+    if (!args.Has("count"))
+        count = dir.InferEntryCount();
+
+    std::vector<BenchEntry> entries;
+    unsigned long skipped = 0;
+    for (unsigned long n = 0; n < count; ++n) {
+        const PakEntryInfo info = dir.ReadEntry(static_cast<DWORD>(n));
+        BenchEntry e;
+        e.header = info.header;
+        if (!info.problem.empty() || e.header.dwUnpackedSize == 0 ||
+            e.header.dwUnpackedSize > kPakMaxUnpackedSize ||
+            !dir.ReadPacked(info, &e.packed, &error)) {
+            ++skipped;
+            continue;
+        }
+        e.out.assign(e.header.dwUnpackedSize, 0);
+        const PakDecodeResult r = PakDecodeChecked(e.header.bMethod, e.packed.data(), e.out.data(),
+                                                   e.header.dwPackedSize, e.header.dwUnpackedSize);
+        if (r.status != PakDecodeStatus::kComplete || r.dwProduced != e.header.dwUnpackedSize) {
+            ++skipped;
+            continue;
+        }
+        e.expected = e.out;
+        entries.push_back(std::move(e));
+    }
+    if (entries.empty()) {
+        std::printf("%s: no entry decodes completely\n", path.c_str());
+        return toolkit::kExitProblems;
+    }
+
+    std::map<BYTE, MethodTimes> times;
+    for (const BenchEntry& e : entries) {
+        MethodTimes& t = times[e.header.bMethod];
+        ++t.entries;
+        t.bytes += e.header.dwUnpackedSize;
+    }
+    for (unsigned long round = 0; round < repeat; ++round) {
+        for (auto& [method, t] : times) {
+            auto t0 = std::chrono::steady_clock::now();
+            for (BenchEntry& e : entries)
+                if (e.header.bMethod == method)
+                    Decode(e);
+            t.decodeSeconds += Seconds(t0);
+            t0 = std::chrono::steady_clock::now();
+            for (BenchEntry& e : entries)
+                if (e.header.bMethod == method)
+                    std::memcpy(e.out.data(), e.expected.data(), e.out.size());
+            t.copySeconds += Seconds(t0);
+        }
+    }
+    unsigned long wrong = 0;
+    for (BenchEntry& e : entries) {
+        Decode(e);
+        wrong += e.out != e.expected;
+    }
+
+    std::printf("%s: %zu entries, %lu rounds", path.c_str(), entries.size(), repeat);
+    if (skipped)
+        std::printf(", %lu entries skipped (not decodable completely)", skipped);
+    std::printf("\n%-8s %8s %12s %14s %14s %9s\n", "method", "entries", "decoded MB", "decode MB/s",
+                "memcpy MB/s", "ratio");
+    for (const auto& [method, t] : times) {
+        const double mb = t.bytes * double(repeat) / 1e6;
+        const double decode = mb / t.decodeSeconds, copy = mb / t.copySeconds;
+        std::printf("%-8s %8lu %12.1f %14.0f %14.0f %9.2f\n", PakMethodName(method).c_str(),
+                    t.entries, t.bytes / 1e6, decode, copy, decode / copy);
+    }
+    if (wrong) {
+        std::printf("%lu entries decoded differently from one round to the next\n", wrong);
+        return toolkit::kExitProblems;
+    }
+    return toolkit::kExitOk;
+}
+
+} // namespace pakcmd
