@@ -1,6 +1,6 @@
 # Top-level commands over CMake presets. `make run` shows the demo, `make test`
 # runs every test; both install missing Debian packages first.
-.PHONY: all deps build run test clean format
+.PHONY: all deps build run test build-win32 test-wine clean format
 
 all: build
 
@@ -22,9 +22,23 @@ test: build
 	cmake --build --preset asan
 	ctest --preset asan -j2
 
+# The native 32-bit Windows executables, cross-compiled with mingw-w64 into
+# build-win32/bin, and their end-to-end tests under Wine and Xvfb. Both
+# install what they need first (scripts/setup-win32.sh, idempotent).
+build-win32:
+	./scripts/setup-win32.sh --build
+	cmake --preset win32
+	cmake --build --preset win32
+
+test-wine:
+	./scripts/setup-win32.sh
+	cmake --preset win32
+	cmake --build --preset win32
+	ctest --preset win32 -L wine --no-tests=error
+
 format:
 	find platform pak image launcher app tools tests bench demo -name '*.cpp' -o -name '*.h' \
 	  | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-win32

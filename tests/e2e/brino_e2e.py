@@ -7,9 +7,18 @@ starts brino on a fresh Xvfb display with SDL's dummy audio driver, watches
 the window through screenshots and drives it with xdotool.
 
     brino_e2e.py --bin BUILD/bin --recorder PATH SCENARIO
+    brino_e2e.py --wine WINE --bin BUILD/bin --recorder PATH.exe SCENARIO
+
+With --wine the programs are the Windows executables (NAME.exe), run by the
+given wine command with no audio driver; the recorder is a Windows program
+too and also reports the desktop metrics that place the window. Wine starts
+slowly under emulation, so its timeouts are longer, and each scenario ends
+its Wine session before its display goes.
 """
 import argparse
+import json
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -57,22 +66,74 @@ class Run:
         self.xvfb = None
         self.display = None
         self.proc = None
+        self.wine = args.wine
+        self.wine_session = False
+        # Wine under emulation needs seconds to start and to close a window.
+        self.slow = 4 if self.wine else 1
+        # What the frame's placement rule reads; with no window manager the
+        # SDL window has no decorations.
+        self.metrics = {"cxdlgframe": 0, "cydlgframe": 0, "cycaption": 0,
+                        "work": (0, 0, 1024, 768)}
+
+    def program(self, name, *args):
+        """The command line that runs one of the built programs."""
+        if self.wine:
+            self.start_wine_session()
+            return [self.wine, os.path.join(self.args.bin, name + ".exe")] + list(args)
+        return [os.path.join(self.args.bin, name)] + list(args)
+
+    def wineserver(self, *args):
+        subprocess.run([os.path.join(os.path.dirname(self.wine), "wineserver")] + list(args),
+                       env=self.env(), stderr=subprocess.DEVNULL, check=False)
+
+    def start_wine_session(self):
+        """One Wine session for the whole scenario, on its display: only the
+        first program pays for Wine's start."""
+        if not self.wine_session:
+            self.wine_session = True
+            self.wineserver("-p")
+
+    def same_dir(self, reported, expected):
+        a = os.path.realpath(self.host_path(reported))
+        b = os.path.realpath(expected)
+        # Windows keeps the spelling the directory was entered by.
+        return a.lower() == b.lower() if self.wine else a == b
+
+    def host_path(self, path):
+        """A path the recorder reported, as a path of this system."""
+        if not self.wine:
+            return path
+        m = re.match(r"^[Zz]:(\\.*)$", path)
+        if not m:
+            fail("recorder reported %r, not a path on Wine's Z: drive (the root)" % path)
+        return m.group(1).replace("\\", "/")
+
+    def read_metrics(self):
+        self.start_wine_session()
+        out = subprocess.run([self.wine, self.args.recorder, "--metrics"], env=self.env(),
+                             capture_output=True, text=True, timeout=60)
+        if out.returncode != 0:
+            fail("recorder --metrics failed: %s" % out.stderr.strip())
+        for line in out.stdout.split():
+            k, v = line.split("=", 1)
+            self.metrics[k] = tuple(int(n) for n in v.split(",")) if k == "work" else int(v)
 
     # --- data ---------------------------------------------------------------
     def make_data(self, intro=4, buttons=2, pak_entries=None, method="lz"):
         frames = INTRO[:intro] + [c for k in range(buttons) for c in BUTTON_FRAMES[k]]
         files = []
         for i, color in enumerate(frames):
-            path = os.path.join(self.dir, "f%02d.bmp" % i)
-            with open(path, "wb") as f:
+            name = "f%02d.bmp" % i
+            with open(os.path.join(self.dir, name), "wb") as f:
                 f.write(bmp8(color, (10 + 12 * i, 10)))
-            files.append(path)
+            files.append(name)
         if pak_entries is not None:
             files = files[:pak_entries]
         os.makedirs(os.path.join(self.dir, "files"))
-        subprocess.run([os.path.join(self.args.bin, "brino-pak"), "pack",
-                        os.path.join(self.dir, "files", "screen.pak"), "--method", method] + files,
-                       check=True, stdout=subprocess.DEVNULL)
+        # Relative paths: the same on both systems.
+        subprocess.run(self.program("brino-pak", "pack", os.path.join("files", "screen.pak"),
+                                    "--method", method, *files),
+                       cwd=self.dir, env=self.env(), check=True, stdout=subprocess.DEVNULL)
         # The program sits in a lower-case directory, as after a copy from a CD.
         os.makedirs(os.path.join(self.dir, "prog"))
         shutil.copy(self.args.recorder, os.path.join(self.dir, "prog", "run.exe"))
@@ -100,13 +161,18 @@ class Run:
         self.display = ":" + num.decode().strip()
 
     def env(self):
-        e = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy",
-                 BRINO_E2E_RECORD=self.record)
+        e = dict(os.environ, SDL_AUDIODRIVER="dummy", BRINO_E2E_RECORD=self.record)
+        if self.display:
+            e["DISPLAY"] = self.display
+        if self.wine:
+            e.update(WINEDEBUG="-all",
+                     WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv,wineoss.drv=")
         return e
 
     def start_brino(self):
-        self.proc = subprocess.Popen([os.path.join(self.args.bin, "brino")], cwd=self.dir,
-                                     env=self.env())
+        if self.wine:
+            self.read_metrics()
+        self.proc = subprocess.Popen(self.program("brino"), cwd=self.dir, env=self.env())
 
     def x(self, *cmd, check=True):
         r = subprocess.run(list(cmd), env=self.env(), capture_output=True, text=True)
@@ -115,7 +181,7 @@ class Run:
         return r.stdout
 
     def find_window(self, timeout=15):
-        end = time.time() + timeout
+        end = time.time() + timeout * self.slow
         while time.time() < end:
             if self.proc.poll() is not None:
                 fail("brino exited early with status %s" % self.proc.returncode)
@@ -129,7 +195,7 @@ class Run:
     def find_named(self, name, timeout):
         """A top-level window called `name`. The message box's name is set in
         a form xdotool's name search does not read, so xwininfo lists it."""
-        end = time.time() + timeout
+        end = time.time() + timeout * self.slow
         while time.time() < end:
             out = self.x("xwininfo", "-root", "-children", check=False)
             for line in out.splitlines():
@@ -156,7 +222,7 @@ class Run:
 
     def wait_exit(self, timeout):
         try:
-            return self.proc.wait(timeout=timeout)
+            return self.proc.wait(timeout=timeout * self.slow)
         except subprocess.TimeoutExpired:
             return None
 
@@ -164,6 +230,10 @@ class Run:
         if self.proc and self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
+        if self.wine_session:
+            # The next scenario's Wine session must not meet this display.
+            self.wineserver("-k")
+            self.wineserver("-w")
         if self.xvfb:
             self.xvfb.terminate()
             self.xvfb.wait()
@@ -177,7 +247,7 @@ def watch(run, sx, sy, stop, timeout):
     """Samples the pixel at (sx, sy) until `stop(seen)`; returns the colours
     seen, consecutive repeats folded."""
     seen = []
-    end = time.time() + timeout
+    end = time.time() + timeout * run.slow
     while time.time() < end and run.proc.poll() is None:
         c = run.pixel(sx, sy)
         if not seen or not close_to(seen[-1], c):
@@ -200,16 +270,22 @@ def check_placement(run, win):
     x, y, w, h = run.geometry(win)
     if (w, h) != (W, H):
         fail("window surface %dx%d, expected %dx%d" % (w, h, W, H))
-    # No window manager: no decorations, so the frame's centring rule gives
-    # the surface's own position in the 1024 x 768 work area.
-    if (x, y) != ((1024 - W) // 2, (768 - H) // 2):
-        fail("window at %d,%d, expected %d,%d" % (x, y, (1024 - W) // 2, (768 - H) // 2))
+    # The frame's rule centres the decorated window in the work area (its
+    # right and bottom edges only); the surface sits inside the decorations.
+    # With no window manager the X window is the surface alone.
+    m = run.metrics
+    cx = W + 2 * m["cxdlgframe"]
+    cy = H + 2 * m["cydlgframe"] + m["cycaption"]
+    want = ((m["work"][2] - cx) // 2 + m["cxdlgframe"],
+            (m["work"][3] - cy) // 2 + m["cydlgframe"] + m["cycaption"])
+    if (x, y) != want:
+        fail("window surface at %d,%d, expected %d,%d" % (x, y, want[0], want[1]))
     return x, y
 
 
 def scenario_click(run):
-    run.make_data()
     run.start_display()
+    run.make_data()
     run.start_brino()
     win = run.find_window()
     x, y = check_placement(run, win)
@@ -236,15 +312,17 @@ def scenario_click(run):
     if not os.path.exists(run.record):
         fail("the program was not started")
     rec = dict(l.split("=", 1) for l in open(run.record).read().split("\n") if "=" in l)
-    if os.path.realpath(rec["cwd"]) != os.path.realpath(os.path.join(run.dir, "prog")):
+    if not run.same_dir(rec["cwd"], os.path.join(run.dir, "prog")):
         fail("program ran in %s" % rec["cwd"])
     if rec["argv0"] != "RUN.EXE":
         fail("program argv[0] %r, expected 'RUN.EXE'" % rec["argv0"])
+    if rec.get("argc", "1") != "1":
+        fail("program got %s arguments, expected its name alone" % rec["argc"])
 
 
 def scenario_close(run):
-    run.make_data()
     run.start_display()
+    run.make_data()
     run.start_brino()
     win = run.find_window()
     x, y = check_placement(run, win)
@@ -263,12 +341,14 @@ def scenario_close(run):
 
 def scenario_bad_pak(run):
     # Two entries for a table of 4 + 2 x 3: entry 2 cannot be read.
-    run.make_data(pak_entries=2)
     run.start_display()
+    run.make_data(pak_entries=2)
     run.start_brino()
     box = run.find_named("brino", timeout=15)
     if not box:
         fail("no message box captioned 'brino' appeared")
+    if run.wine:
+        time.sleep(2)  # Wine maps the box before it paints it
     run.screenshot(os.path.join(run.args.shots, "e2e-error-when-load-pak.png"))
     run.x("xdotool", "windowfocus", "--sync", box)
     run.x("xdotool", "key", "Return")
@@ -286,7 +366,33 @@ def scenario_bad_pak(run):
         fail("a program was started")
 
 
-SCENARIOS = {"click": scenario_click, "close": scenario_close, "bad_pak": scenario_bad_pak}
+def scenario_tools(run):
+    """brino-check reads the data as the launcher does: clean data passes;
+    brino-pak packs over the existing pak file, and the pak with too few
+    entries it leaves is reported with status 1."""
+    run.make_data()
+    os.makedirs(os.path.join(run.dir, "SOUND"))
+    for name in ("TICK.WAV", "PRESS.WAV"):
+        open(os.path.join(run.dir, "SOUND", name), "wb").close()
+    check = subprocess.run(run.program("brino-check", "--json", "."), cwd=run.dir, env=run.env(),
+                           capture_output=True, text=True, timeout=60)
+    if check.returncode != 0:
+        fail("brino-check on good data: status %d\n%s" % (check.returncode, check.stdout))
+    report = json.loads(check.stdout)
+    read = (report["buttonCount"], report["introFrames"], report["pakFile"])
+    if read != (2, 4, "FILES\\SCREEN.PAK"):
+        fail("brino-check read %r" % (read,))
+    subprocess.run(run.program("brino-pak", "pack", os.path.join("files", "screen.pak"),
+                               "f00.bmp"), cwd=run.dir, env=run.env(), check=True,
+                   stdout=subprocess.DEVNULL)
+    check = subprocess.run(run.program("brino-check", "."), cwd=run.dir, env=run.env(),
+                           capture_output=True, text=True, timeout=60)
+    if check.returncode != 1 or "entry" not in check.stdout:
+        fail("brino-check on a short pak: status %d\n%s" % (check.returncode, check.stdout))
+
+
+SCENARIOS = {"click": scenario_click, "close": scenario_close, "bad_pak": scenario_bad_pak,
+             "tools": scenario_tools}
 
 
 def main():
@@ -294,6 +400,7 @@ def main():
     p.add_argument("--bin", required=True)
     p.add_argument("--recorder", required=True)
     p.add_argument("--shots", default=".")
+    p.add_argument("--wine", help="run the Windows executables with this wine command")
     p.add_argument("scenario", choices=sorted(SCENARIOS))
     args = p.parse_args()
     os.makedirs(args.shots, exist_ok=True)
