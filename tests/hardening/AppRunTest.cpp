@@ -163,10 +163,17 @@ TEST_F(AppRunTest, AnUnreadableConfigurationShowsErrorInInitTxtAndEndsWithOne) {
     EXPECT_TRUE(desktop.Processes().empty());
 }
 
-TEST_F(AppRunTest, AConfigurationWithoutReadPermissionShowsErrorInInitTxt) {
+TEST_F(AppRunTest, FilesWithoutReadPermissionGiveTheirMessages) {
     if (::geteuid() == 0)
-        GTEST_SKIP() << "running as root: permissions do not stop reads (the directory case "
-                        "covers an unreadable file)";
+        GTEST_SKIP() << "running as root: permissions do not stop reads (a directory in the "
+                        "file's place covers an unreadable file)";
+    const std::string pak = dir / "FILES/SCREEN.PAK";
+    ASSERT_EQ(0, ::chmod(pak.c_str(), 0));
+    HeadlessBackend run;
+    run.ScriptClose(500);
+    EXPECT_EQ(0, RunProgramOn(run));
+    EXPECT_EQ(std::vector<std::string>{"Error when load pak"}, Texts(run));
+
     const std::string ini = dir / "FILES/BRINO.INI";
     ASSERT_EQ(0, ::chmod(ini.c_str(), 0));
     EXPECT_EQ(1, RunProgram());

@@ -1,0 +1,73 @@
+// Hostile configuration files as brino-check sees them: each damage of a
+// data directory that is otherwise complete (sounds, pak file, program)
+// makes brino-check exit with status 1 and name the line at fault, and never
+// brings it down. The launcher's own reading of the same cases is covered by
+// the launcher's tests; here the point is that the check reports them.
+#include "tests/support/RunProcess.h"
+#include "tests/support/TestFiles.h"
+#include "tests/view/LauncherData.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+ProcessResult Check(const std::string& dir) {
+    return RunProcess(std::string(BRINO_CHECK_EXE) + " " + ShellQuote(dir));
+}
+
+TEST(HostileConfig, BrinoCheckNamesEachDamagedLine) {
+    TestConfig config;
+    config.nIntroFrames = 1;
+    config.nButtonFrames = 1;
+    config.cxPicture = 8;
+    config.cyPicture = 8;
+    config.buttons = {TestButton{{0, 0, 7, 7}, {-1, -1, -1, -1}, "INSTALL\\SETUP.EXE"}};
+    TempDir dir;
+    WriteLauncherData(dir.path(), config);
+    WriteFileBytes(dir / "INSTALL/SETUP.EXE", std::string("#!/bin/sh\n"));
+    std::filesystem::permissions(dir / "INSTALL/SETUP.EXE", std::filesystem::perms::owner_all);
+    const std::string good = IniText(config);
+    ProcessResult base = Check(dir.path());
+    ASSERT_EQ(0, base.status) << base.out << base.err;
+
+    const struct {
+        const char* what;
+        std::string find;
+        std::string replace;
+        const char* reported; // in brino-check's report
+    } cases[] = {
+        {"program path of 5000 characters", "INSTALL\\SETUP.EXE",
+         "INSTALL\\" + std::string(4987, 'S') + ".EXE", "line 12"},
+        {"program path of dots and backslashes", "INSTALL\\SETUP.EXE",
+         "..\\..\\.\\\\..\\...\\SETUP.EXE", "line 12"},
+        {"pak path of 5000 characters", "FILES\\SCREEN.PAK", std::string(5000, 'P'), "line 8"},
+        {"pak path climbing out of the directory", "FILES\\SCREEN.PAK",
+         "..\\..\\..\\..\\..\\..\\..\\..\\NOPE.PAK", "line 8"},
+        {"sound path of 300 characters", "SOUND\\TICK.WAV", std::string(300, 'W'), "line 1"},
+        {"eleven buttons", "\r\n1\r\n1\r\n80\r\n", "\r\n11\r\n1\r\n80\r\n", "line 3"},
+        {"negative introduction count", "\r\n1\r\n1\r\n80\r\n", "\r\n1\r\n-5\r\n80\r\n", "line 4"},
+        {"period beyond int", "\r\n80\r\n", "\r\n99999999999999999999\r\n", "line 5"},
+        {"period below int", "\r\n80\r\n", "\r\n-2147483649\r\n", "line 5"},
+        {"size without its x", "8x8\r\n", "8X8\r\n", "line 9"},
+        {"size of a million pixels a side", "8x8\r\n", "1000000x8\r\n", "line 9"},
+        {"area line missing a field", "0,0,7,7\r\n", "0,0,7\r\n", "line 10"},
+        {"area line ended by a bare LF", "0,0,7,7\r\n", "0,0,7,7\n", "line 10"},
+        {"number field of 300 digits", "0,0,7,7", "0,0," + std::string(300, '7') + ",7", "line 10"},
+        {"file larger than 1 MiB", "INSTALL\\SETUP.EXE\r\n",
+         "INSTALL\\SETUP.EXE\r\n" + std::string(1 << 20, 'x'), "1 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = good;
+        const size_t at = text.find(c.find);
+        ASSERT_NE(std::string::npos, at);
+        text.replace(at, c.find.size(), c.replace);
+        WriteFileBytes(dir / "FILES/BRINO.INI", text);
+        ProcessResult r = Check(dir.path());
+        EXPECT_EQ(1, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find(c.reported)) << r.out;
+    }
+}
+
+} // namespace
