@@ -12,6 +12,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libsdl2-dev
   xvfb xdotool x11-utils xfonts-base python3
+  valgrind
 )
 
 missing=()
