@@ -2,7 +2,8 @@
 // data directory that is otherwise complete (sounds, pak file, program)
 // makes brino-check exit with status 1 and name the line at fault, and never
 // brings it down. The launcher's own reading of the same cases is covered by
-// the launcher's tests; here the point is that the check reports them.
+// the launcher's tests; here the point is that the check reports them, and
+// that it judges program paths as the hand-off does.
 #include "tests/support/RunProcess.h"
 #include "tests/support/TestFiles.h"
 #include "tests/view/LauncherData.h"
@@ -16,18 +17,27 @@ ProcessResult Check(const std::string& dir) {
     return RunProcess(std::string(BRINO_CHECK_EXE) + " " + ShellQuote(dir));
 }
 
-TEST(HostileConfig, BrinoCheckNamesEachDamagedLine) {
+void MakeProgram(const std::string& path) {
+    WriteFileBytes(path, std::string("#!/bin/sh\n"));
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+// A complete data directory whose one button starts INSTALL\SETUP.EXE.
+TestConfig WriteGoodData(const TempDir& dir) {
     TestConfig config;
     config.nIntroFrames = 1;
     config.nButtonFrames = 1;
     config.cxPicture = 8;
     config.cyPicture = 8;
     config.buttons = {TestButton{{0, 0, 7, 7}, {-1, -1, -1, -1}, "INSTALL\\SETUP.EXE"}};
-    TempDir dir;
     WriteLauncherData(dir.path(), config);
-    WriteFileBytes(dir / "INSTALL/SETUP.EXE", std::string("#!/bin/sh\n"));
-    std::filesystem::permissions(dir / "INSTALL/SETUP.EXE", std::filesystem::perms::owner_all);
-    const std::string good = IniText(config);
+    MakeProgram(dir / "INSTALL/SETUP.EXE");
+    return config;
+}
+
+TEST(HostileConfig, BrinoCheckNamesEachDamagedLine) {
+    TempDir dir;
+    const std::string good = IniText(WriteGoodData(dir));
     ProcessResult base = Check(dir.path());
     ASSERT_EQ(0, base.status) << base.out << base.err;
 
@@ -67,6 +77,44 @@ TEST(HostileConfig, BrinoCheckNamesEachDamagedLine) {
         ProcessResult r = Check(dir.path());
         EXPECT_EQ(1, r.status) << r.err;
         EXPECT_NE(std::string::npos, r.out.find(c.reported)) << r.out;
+    }
+}
+
+// Programs that exist on disk but that the hand-off does not start as
+// written: brino-check must see them as the launcher does, not as a plain
+// lookup of the whole path would.
+TEST(HostileConfig, BrinoCheckFollowsTheHandOffNotTheWholePath) {
+    TempDir dir;
+    TestConfig config = WriteGoodData(dir);
+    // A file-name part of more than 1023 characters under INSTALL\A.B: the
+    // launcher refuses it, though the file exists.
+    std::string longName = "A.B";
+    for (int i = 0; i < 5; ++i)
+        longName += "\\" + std::string(250, char('a' + i));
+    longName += "\\RUN.EXE";
+    std::string host = longName;
+    for (char& c : host)
+        if (c == '\\')
+            c = '/';
+    MakeProgram(dir / ("INSTALL/" + host));
+    MakeProgram(dir / "SETUP.EXE");
+
+    const struct {
+        std::string program;
+        const char* reported;
+    } cases[] = {
+        {"INSTALL\\" + longName, "longer than 1023 characters"},
+        {"\\SETUP.EXE", "directory '' cannot be entered"},
+        {"MISSING\\SETUP.EXE", "directory 'MISSING' cannot be entered"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program.substr(0, 40));
+        config.buttons[0].szProgram = c.program;
+        WriteFileBytes(dir / "FILES/BRINO.INI", IniText(config));
+        ProcessResult r = Check(dir.path());
+        EXPECT_EQ(1, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find(c.reported)) << r.out;
+        EXPECT_NE(std::string::npos, r.out.find("Path error in txt file")) << r.out;
     }
 }
 

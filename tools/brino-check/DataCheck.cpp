@@ -1,10 +1,12 @@
 #include "tools/brino-check/DataCheck.h"
 
 #include "image/Newdib.h"
+#include "launcher/Handoff.h"
 #include "pak/PakReader.h"
 #include "platform/DosPath.h"
+#include "platform/window/Process.h"
 
-#include <cstdlib>
+#include <cerrno>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -25,36 +27,6 @@ bool IsRegularFile(const std::string& hostPath) {
     return fs::is_regular_file(hostPath, ec);
 }
 
-bool IsExecutableFile(const std::string& hostPath) {
-    std::error_code ec;
-    if (!fs::is_regular_file(hostPath, ec))
-        return false;
-    fs::perms p = fs::status(hostPath, ec).permissions();
-    return (p & (fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec)) !=
-           fs::perms::none;
-}
-
-// A name without a path part is also looked for along PATH when starting it.
-bool FoundOnPath(const std::string& name) {
-    if (name.find_first_of("\\/") != std::string::npos)
-        return false;
-    const char* path = std::getenv("PATH");
-    if (path == NULL)
-        return false;
-    std::string dirs = path;
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t colon = dirs.find(':', start);
-        if (colon == std::string::npos)
-            colon = dirs.size();
-        std::string dir = dirs.substr(start, colon - start);
-        if (!dir.empty() && IsExecutableFile(dir + "/" + name))
-            return true;
-        start = colon + 1;
-    }
-    return false;
-}
-
 void CheckFile(DataCheckReport& report, int nLine, const char* what, const char* path) {
     std::string where = "line " + std::to_string(nLine) + ": ";
     if (path[0] == '\0')
@@ -63,6 +35,10 @@ void CheckFile(DataCheckReport& report, int nLine, const char* what, const char*
         report.problems.push_back(where + what + " '" + path + "' does not exist");
 }
 
+// Follows the hand-off: the path split as the launcher splits it, the
+// directory part entered, the file-name part looked for from there as the
+// launcher's start looks for it (the directory first, then PATH for a name
+// without a path part).
 void CheckProgram(DataCheckReport& report, int k) {
     const char* program = report.config.m_aButtons[k].szProgram;
     std::string where = "line " + std::to_string(12 + 3 * k) + ": button " + std::to_string(k);
@@ -70,12 +46,29 @@ void CheckProgram(DataCheckReport& report, int k) {
         report.problems.push_back(where + ": no program given");
         return;
     }
-    // Changing into the directory part and starting the rest finds the same
-    // file as the whole path does.
-    std::string host = ResolveDosPath(program);
-    if (IsExecutableFile(host) || FoundOnPath(program))
+    char szDir[kHandoffDirSize];
+    char szFile[kHandoffFileSize];
+    BOOL bHasDir = FALSE;
+    if (!SplitProgramPath(program, szDir, szFile, &bHasDir)) {
+        report.problems.push_back(where + ": the file name of program '" + program +
+                                  "' is longer than " + std::to_string(kHandoffFileSize - 1) +
+                                  " characters: the launcher shows \"" + PATH_ERROR_TEXT +
+                                  "\" and starts nothing");
         return;
-    if (IsRegularFile(host))
+    }
+    const std::filesystem::path dataDir = std::filesystem::current_path();
+    if (bHasDir && _chdir(szDir) != 0)
+        report.problems.push_back(where + ": directory '" + szDir +
+                                  "' cannot be entered: the launcher shows \"" + PATH_ERROR_TEXT +
+                                  "\" and starts '" + szFile + "' from its own directory");
+    errno = 0;
+    const bool bFound = !FindProgram(szFile).empty();
+    const int err = errno;
+    std::error_code ec;
+    std::filesystem::current_path(dataDir, ec);
+    if (bFound)
+        return;
+    if (err == EACCES)
         report.problems.push_back(where + ": program '" + program + "' is not executable");
     else
         report.problems.push_back(where + ": program '" + program + "' does not exist");
