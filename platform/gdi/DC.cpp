@@ -13,8 +13,8 @@
 
 namespace {
 
-bool ValidSurface(const DWORD* pPixels, int cx, int cy) {
-    return pPixels != NULL && cx > 0 && cy > 0;
+bool ValidSurface(const DWORD* pPixels, int cx, int cy, int pitch) {
+    return pPixels != NULL && cx > 0 && cy > 0 && pitch >= cx;
 }
 
 } // namespace
@@ -34,23 +34,29 @@ HDC CreateCompatibleDC(HDC hdc) {
     return dc;
 }
 
-HDC CreateSurfaceDC(DWORD* pPixels, int cx, int cy) {
-    if (!ValidSurface(pPixels, cx, cy) || fault::ShouldFail())
+HDC CreateSurfaceDC(DWORD* pPixels, int cx, int cy, int pitch) {
+    if (pitch == 0)
+        pitch = cx;
+    if (!ValidSurface(pPixels, cx, cy, pitch) || fault::ShouldFail())
         return NULL;
     GdiDeviceContext* dc = new (std::nothrow) GdiDeviceContext(GdiDeviceContext::kSurface);
     if (dc == NULL)
         return NULL;
     dc->screenCompatible = false;
-    SetSurface(dc, pPixels, cx, cy);
+    SetSurface(dc, pPixels, cx, cy, pitch);
     gdi::CountObject(+1);
     return dc;
 }
 
-BOOL SetSurface(HDC hdc, DWORD* pPixels, int cx, int cy) {
-    if (hdc == NULL || hdc->kind != GdiDeviceContext::kSurface || !ValidSurface(pPixels, cx, cy))
+BOOL SetSurface(HDC hdc, DWORD* pPixels, int cx, int cy, int pitch) {
+    if (pitch == 0)
+        pitch = cx;
+    if (hdc == NULL || hdc->kind != GdiDeviceContext::kSurface ||
+        !ValidSurface(pPixels, cx, cy, pitch))
         return FALSE;
     hdc->surface = pPixels;
     hdc->surfaceWidth = cx;
+    hdc->surfacePitch = pitch;
     hdc->surfaceHeight = cy;
     hdc->deviceWidth = cx;
     hdc->deviceHeight = cy;
@@ -211,10 +217,10 @@ BOOL CDC::CreateCompatibleDC(CDC* pDC) {
     return m_hDC != NULL;
 }
 
-BOOL CDC::AttachSurface(DWORD* pPixels, int cx, int cy) {
+BOOL CDC::AttachSurface(DWORD* pPixels, int cx, int cy, int nPitch) {
     if (m_hDC != NULL)
-        return ::SetSurface(m_hDC, pPixels, cx, cy);
-    m_hDC = m_hAttribDC = ::CreateSurfaceDC(pPixels, cx, cy);
+        return ::SetSurface(m_hDC, pPixels, cx, cy, nPitch);
+    m_hDC = m_hAttribDC = ::CreateSurfaceDC(pPixels, cx, cy, nPitch);
     return m_hDC != NULL;
 }
 

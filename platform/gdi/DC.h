@@ -39,10 +39,12 @@ int GdiScreenHeight();
 
 // hdc NULL: compatible with the screen. NULL on failure.
 HDC CreateCompatibleDC(HDC hdc);
-// A context drawing into cx * cy top-down pixels 0x00RRGGBB; NULL on failure.
-HDC CreateSurfaceDC(DWORD* pPixels, int cx, int cy);
+// A context drawing into cx * cy top-down pixels 0x00RRGGBB, rows `pitch`
+// pixels apart (0: cx), so that it can stand for a rectangle of a larger
+// surface; NULL on failure.
+HDC CreateSurfaceDC(DWORD* pPixels, int cx, int cy, int pitch = 0);
 // Points a surface context at other pixels (a resized window).
-BOOL SetSurface(HDC hdc, DWORD* pPixels, int cx, int cy);
+BOOL SetSurface(HDC hdc, DWORD* pPixels, int cx, int cy, int pitch = 0);
 // Releases the context; what was selected into it stays alive.
 BOOL DeleteDC(HDC hdc);
 // Bitmaps only (into memory contexts); the former bitmap, NULL on failure.
@@ -71,10 +73,11 @@ public:
 
     // pDC NULL: compatible with the screen.
     BOOL CreateCompatibleDC(CDC* pDC);
-    // The DC now draws into a top-down surface of cx * cy pixels 0x00RRGGBB.
-    // Calling it again on a surface DC moves it to the new pixels; a DC that
-    // is already a memory DC is refused.
-    BOOL AttachSurface(DWORD* pPixels, int cx, int cy);
+    // The DC now draws into a top-down surface of cx * cy pixels 0x00RRGGBB
+    // whose rows lie nPitch pixels apart (0: cx). Calling it again on a
+    // surface DC moves it to the new pixels; a DC that is already a memory
+    // DC is refused.
+    BOOL AttachSurface(DWORD* pPixels, int cx, int cy, int nPitch = 0);
     BOOL DeleteDC();
 
     CBitmap* SelectObject(CBitmap* pBitmap);

@@ -61,6 +61,47 @@ GdiDeviceContext::GdiDeviceContext(Kind k) : kind(k) {
     g_firstContext = this;
 }
 
+namespace {
+// Context records live in a few fixed slots while they last, so that a
+// paint, which makes and deletes two contexts, allocates nothing. Sanitizer
+// builds take every record from the heap, so that a context used after its
+// deletion is caught.
+#if defined(__SANITIZE_ADDRESS__)
+const int kContextSlots = 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+const int kContextSlots = 0;
+#else
+const int kContextSlots = 8;
+#endif
+#else
+const int kContextSlots = 8;
+#endif
+const int kSlotArray = kContextSlots > 0 ? kContextSlots : 1;
+alignas(GdiDeviceContext) unsigned char g_contextSlots[kSlotArray][sizeof(GdiDeviceContext)];
+bool g_contextSlotUsed[kSlotArray];
+} // namespace
+
+void* GdiDeviceContext::operator new(size_t n, const std::nothrow_t&) noexcept {
+    for (int i = 0; i < kContextSlots && n == sizeof(GdiDeviceContext); ++i) {
+        if (!g_contextSlotUsed[i]) {
+            g_contextSlotUsed[i] = true;
+            return g_contextSlots[i];
+        }
+    }
+    return ::operator new(n, std::nothrow);
+}
+
+void GdiDeviceContext::operator delete(void* p) noexcept {
+    for (int i = 0; i < kContextSlots; ++i) {
+        if (p == g_contextSlots[i]) {
+            g_contextSlotUsed[i] = false;
+            return;
+        }
+    }
+    ::operator delete(p);
+}
+
 GdiDeviceContext::~GdiDeviceContext() {
     if (bitmap && !bitmap->stock)
         bitmap->selectedIn = NULL;
@@ -79,7 +120,7 @@ Raster GdiDeviceContext::Target() {
     r.bits = reinterpret_cast<BYTE*>(surface);
     r.width = surfaceWidth;
     r.height = surfaceHeight;
-    r.stride = int64_t(surfaceWidth) * 4;
+    r.stride = int64_t(surfacePitch) * 4;
     r.bottomUp = false;
     r.bitCount = 32;
     return r;

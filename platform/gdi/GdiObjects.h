@@ -14,6 +14,8 @@
 #include "platform/gdi/Palette.h"
 #include "platform/gdi/Raster.h"
 
+#include <new>
+
 struct GdiBitmap : GdiBitmapObject {
     GdiBitmap();
     ~GdiBitmap();
@@ -50,6 +52,11 @@ struct GdiDeviceContext {
     explicit GdiDeviceContext(Kind k);
     ~GdiDeviceContext();
 
+    // A paint makes and deletes two contexts: their records come from a few
+    // fixed slots while free ones last, so a tick allocates nothing.
+    static void* operator new(size_t n, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p) noexcept;
+
     // The pixels drawn into: the selected bitmap or the surface.
     Raster Target();
 
@@ -58,6 +65,7 @@ struct GdiDeviceContext {
     GdiPalette* palette = NULL; // never NULL while alive
     DWORD* surface = NULL;
     int surfaceWidth = 0;
+    int surfacePitch = 0; // pixels from one row to the next
     int surfaceHeight = 0;
     bool screenCompatible = true; // device size from the screen metrics
     int deviceWidth = 0;          // otherwise these

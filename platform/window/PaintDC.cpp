@@ -10,8 +10,9 @@ CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd), m_hWnd(pWnd->m_hWnd), m_bErase(FA
     bool bErase = mgr.BeginPaint(m_hWnd);
     int cx = 0;
     int cy = 0;
-    if (DWORD* pPixels = mgr.ClientPixels(m_hWnd, &cx, &cy))
-        AttachSurface(pPixels, cx, cy);
+    int pitch = 0;
+    if (DWORD* pPixels = mgr.PaintPixels(m_hWnd, &cx, &cy, &pitch))
+        AttachSurface(pPixels, cx, cy, pitch);
     if (bErase)
         m_bErase = mgr.Send(m_hWnd, WM_ERASEBKGND,
                             reinterpret_cast<WPARAM>(static_cast<CDC*>(this)), 0) == 0;

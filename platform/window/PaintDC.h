@@ -1,6 +1,7 @@
 // The device context of a paint: it stands for the window's client pixels
 // (32-bit, 0x00RRGGBB, origin at the client area's top-left corner, inside
-// any edge) and is valid for one WM_PAINT.
+// any edge), held by the window or, where it may, straight in the top-level
+// surface, and is valid for one WM_PAINT.
 //
 // Construction begins the paint: the window is validated and, when an erase
 // is due, WM_ERASEBKGND is sent with this context (m_bErase stays TRUE when

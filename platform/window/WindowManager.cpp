@@ -96,6 +96,8 @@ HWND WindowManager::Add(CWnd* pWnd, const CREATESTRUCT& cs) {
         pParent = Find(rec.hParent);
         if (pParent == NULL || pParent->bDestroying)
             return NULL;
+        // The parent, and a sibling, stop painting straight into the surface.
+        TakeOutOfSurface(rec.hParent);
         rec.nID = static_cast<UINT>(reinterpret_cast<uintptr_t>(cs.hMenu));
     } else {
         RECT d = Decorations(rec);
@@ -215,6 +217,8 @@ void WindowManager::SetVisible(HWND hWnd, bool bVisible) {
     WindowRecord* rec = Find(hWnd);
     if (rec == NULL || ((rec->dwStyle & WS_VISIBLE) != 0) == bVisible)
         return;
+    if (!bVisible)
+        TakeOutOfSurface(hWnd); // its parent will draw there
     if (bVisible)
         rec->dwStyle |= WS_VISIBLE;
     else
@@ -234,6 +238,7 @@ void WindowManager::Move(HWND hWnd, const RECT& rcWindow) {
     WindowRecord* rec = Find(hWnd);
     if (rec == NULL)
         return;
+    TakeOutOfSurface(hWnd);
     rec->rcWindow = rcWindow;
     if (rec->hParent != NULL) {
         Invalidate(rec->hParent, true);
@@ -257,6 +262,7 @@ void WindowManager::FrameChanged(HWND hWnd) {
     WindowRecord* rec = Find(hWnd);
     if (rec == NULL)
         return;
+    TakeOutOfSurface(hWnd);
     InvalidateTree(hWnd);
 }
 
@@ -529,12 +535,97 @@ void WindowManager::EndPaint(HWND hWnd) {
     // the process. Without memory for the composition this paint is not
     // shown, as a desktop short of memory leaves a window undrawn; the next
     // paint composes again.
-    try {
-        Compose(hWnd);
-    } catch (const std::bad_alloc&) {
-        return;
+    if (!rec->bInSurface) {
+        try {
+            Compose(hWnd);
+        } catch (const std::bad_alloc&) {
+            return;
+        }
     }
     Present(hWnd);
+}
+
+bool WindowManager::MayPaintInSurface(HWND hWnd) {
+    WindowRecord* rec = Find(hWnd);
+    WindowRecord* top = Find(TopLevelOf(hWnd));
+    if (rec == NULL || top == NULL || !rec->children.empty())
+        return false;
+    RECT client = ClientInSurface(hWnd);
+    if (client.right <= client.left || client.bottom <= client.top)
+        return false;
+    RECT clip = Intersect(client, RECT{0, 0, top->cxSurface, top->cySurface});
+    for (WindowRecord* p = Find(rec->hParent); p != NULL; p = Find(p->hParent)) {
+        if (p->children.size() != 1)
+            return false; // a sibling could overlap it
+        clip = Intersect(clip, ClientInSurface(p->hWnd));
+    }
+    return clip.left == client.left && clip.top == client.top && clip.right == client.right &&
+           clip.bottom == client.bottom;
+}
+
+DWORD* WindowManager::PaintPixels(HWND hWnd, int* pcx, int* pcy, int* pPitch) {
+    WindowRecord* rec = Find(hWnd);
+    if (rec == NULL)
+        return NULL;
+    if (!MayPaintInSurface(hWnd)) {
+        TakeOutOfSurface(hWnd);
+        *pPitch = 0;
+        DWORD* p = ClientPixels(hWnd, pcx, pcy);
+        *pPitch = *pcx;
+        return p;
+    }
+    WindowRecord* top = Find(TopLevelOf(hWnd));
+    RECT client = ClientInSurface(hWnd);
+    const int cx = client.right - client.left;
+    const int cy = client.bottom - client.top;
+    DWORD* at = &top->surface[static_cast<size_t>(client.top) * top->cxSurface + client.left];
+    if (!rec->bInSurface) {
+        // The surface shows what the client pixels held, as the copy at the
+        // end of a paint would; the client pixels are then let go.
+        int cxOld = 0, cyOld = 0;
+        if (const DWORD* from = ClientPixels(hWnd, &cxOld, &cyOld))
+            for (int y = 0; y < cy; ++y)
+                std::copy(from + static_cast<size_t>(y) * cx,
+                          from + static_cast<size_t>(y) * cx + cx,
+                          at + static_cast<size_t>(y) * top->cxSurface);
+        std::vector<DWORD>().swap(rec->client);
+        rec->cxClient = rec->cyClient = 0;
+        rec->bInSurface = true;
+        rec->rcInSurface = client;
+    }
+    *pcx = cx;
+    *pcy = cy;
+    *pPitch = top->cxSurface;
+    return at;
+}
+
+void WindowManager::TakeOutOfSurface(HWND hWnd) {
+    WindowRecord* rec = Find(hWnd);
+    if (rec == NULL)
+        return;
+    for (HWND c : rec->children)
+        TakeOutOfSurface(c);
+    if (!rec->bInSurface)
+        return;
+    rec->bInSurface = false;
+    WindowRecord* top = Find(TopLevelOf(hWnd));
+    const RECT r = rec->rcInSurface;
+    const int cx = r.right - r.left;
+    const int cy = r.bottom - r.top;
+    try {
+        rec->client.assign(static_cast<size_t>(cx) * cy, kBackground);
+    } catch (const std::bad_alloc&) {
+        rec->cxClient = rec->cyClient = 0; // the picture is lost; the next paint draws it again
+        return;
+    }
+    rec->cxClient = cx;
+    rec->cyClient = cy;
+    if (top == NULL || r.right > top->cxSurface || r.bottom > top->cySurface)
+        return;
+    for (int y = 0; y < cy; ++y) {
+        const DWORD* from = &top->surface[static_cast<size_t>(r.top + y) * top->cxSurface + r.left];
+        std::copy(from, from + cx, &rec->client[static_cast<size_t>(y) * cx]);
+    }
 }
 
 DWORD* WindowManager::ClientPixels(HWND hWnd, int* pcx, int* pcy) {
@@ -555,9 +646,11 @@ DWORD* WindowManager::ClientPixels(HWND hWnd, int* pcx, int* pcy) {
 }
 
 void WindowManager::FillBackground(HWND hWnd) {
-    int cx, cy;
-    if (DWORD* p = ClientPixels(hWnd, &cx, &cy))
-        std::fill(p, p + static_cast<size_t>(cx) * cy, kBackground);
+    int cx, cy, pitch;
+    if (DWORD* p = PaintPixels(hWnd, &cx, &cy, &pitch))
+        for (int y = 0; y < cy; ++y)
+            std::fill(p + static_cast<size_t>(y) * pitch, p + static_cast<size_t>(y) * pitch + cx,
+                      kBackground);
 }
 
 void WindowManager::Compose(HWND hWnd) {

@@ -16,7 +16,11 @@
 // - A window paints into its own client pixels, which keep their content
 //   between paints (a paint that draws nothing leaves the last picture);
 //   when the paint ends they are copied into the top-level surface, inside
-//   the window's edge. The surface is presented once no paint is pending,
+//   the window's edge. A window that has no children and no siblings and
+//   lies wholly inside its parents paints straight into the surface, which
+//   then holds its client pixels: nothing else draws there. Before such a
+//   window moves, hides, changes its frame or gets a child, its pixels are
+//   taken back out of the surface. The surface is presented once no paint is pending,
 //   so a frame and its view appear together, never half drawn. Parents never paint
 //   over their children: that copy leaves the areas of visible children
 //   alone.
@@ -60,6 +64,10 @@ struct WindowRecord {
     std::vector<DWORD> client;
     int cxClient = 0;
     int cyClient = 0;
+    // Set while the client pixels live in the top-level surface, at this
+    // rectangle, rather than in `client`.
+    bool bInSurface = false;
+    RECT rcInSurface = {0, 0, 0, 0};
     // Top-level windows only.
     BackendWindow backend = kNoBackendWindow;
     std::vector<DWORD> surface;
@@ -120,6 +128,10 @@ public:
     // The window's client pixels (cx * cy, top-down, no padding), sized to
     // the client area; NULL when the client area is empty.
     DWORD* ClientPixels(HWND hWnd, int* pcx, int* pcy);
+    // What a paint draws into: the client pixels, or the client area's
+    // rectangle of the top-level surface when the window may paint there
+    // (see above); rows lie *pPitch pixels apart. NULL when empty.
+    DWORD* PaintPixels(HWND hWnd, int* pcx, int* pcy, int* pPitch);
     // Fills the client pixels with the background colour.
     void FillBackground(HWND hWnd);
     // Marks the surface for presenting once no paint is pending.
@@ -146,6 +158,10 @@ private:
     void DrawEdge(HWND hWnd);
     void FillSurface(HWND hWnd, const RECT& rc, DWORD colour);
     void Compose(HWND hWnd);
+    bool MayPaintInSurface(HWND hWnd);
+    // Takes the pixels of the window (and its descendants) that live in the
+    // surface back into their own client pixels.
+    void TakeOutOfSurface(HWND hWnd);
     RECT Decorations(const WindowRecord& rec);
     int64_t NextDeadline() const;
 

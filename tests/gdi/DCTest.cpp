@@ -52,6 +52,32 @@ TEST(SurfaceDC, BlitsPalettedSectionThroughItsColourTableClippedToBoth) {
     EXPECT_NE(mem.SelectObject(old), nullptr);
 }
 
+// A surface DC standing for a 3 x 2 rectangle at (1, 1) of a 5 x 4 surface:
+// drawing and clipping stay inside the rectangle, rows a pitch apart.
+TEST(SurfaceDC, WithAPitchDrawsOnlyIntoItsRectangleOfALargerSurface) {
+    PalettedPicture pic;
+    std::vector<DWORD> pixels(5 * 4, 0xABCDEF);
+    CDC screen;
+    ASSERT_TRUE(screen.AttachSurface(&pixels[1 * 5 + 1], 3, 2, 5));
+    EXPECT_EQ(screen.GetDeviceCaps(HORZRES), 3);
+    EXPECT_FALSE(CDC().AttachSurface(pixels.data(), 3, 2, 2)) << "a pitch below the width";
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+    CBitmap* old = mem.SelectObject(CBitmap::FromHandle(pic.section.h));
+    ASSERT_TRUE(screen.BitBlt(0, 0, 100, 100, &mem, 0, 0, SRCCOPY));
+    ASSERT_TRUE(screen.BitBlt(2, 1, 5, 5, NULL, 0, 0, WHITENESS));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) {
+            DWORD expected = 0xABCDEF;
+            if (x == 3 && y == 2)
+                expected = 0xFFFFFF;
+            else if (x >= 1 && x <= 3 && y >= 1 && y <= 2)
+                expected = PalettedPicture::Colour((x - 1) + 3 * (y - 1));
+            EXPECT_EQ(pixels[y * 5 + x], expected) << x << "," << y;
+        }
+    mem.SelectObject(old);
+}
+
 TEST(SurfaceDC, BlitsEveryDepthIntoTheSameColours) {
     // A 3 x 2 picture in each depth: pixel i (row-major from the top) shows
     // colour table[i], or table[i % 2] in the 1-bit picture.

@@ -11,6 +11,7 @@ class ColourView : public CView {
 public:
     static DWORD s_colour;
     static bool s_bFail;
+    static bool s_bDrawNothing;
     static int s_nDraws;
     static bool s_bDeleted;
     static std::vector<CPoint> s_clicks;
@@ -18,6 +19,8 @@ public:
     ~ColourView() override { s_bDeleted = true; }
     void OnDraw(CDC* pDC) override {
         ++s_nDraws;
+        if (s_bDrawNothing)
+            return;
         RECT rc;
         GetClientRect(&rc);
         FillThroughSection(pDC, rc.right, rc.bottom, s_colour);
@@ -38,6 +41,7 @@ protected:
 IMPLEMENT_DYNCREATE(ColourView, CView)
 DWORD ColourView::s_colour = 0;
 bool ColourView::s_bFail = false;
+bool ColourView::s_bDrawNothing = false;
 int ColourView::s_nDraws = 0;
 bool ColourView::s_bDeleted = false;
 std::vector<CPoint> ColourView::s_clicks;
@@ -64,6 +68,7 @@ protected:
         HeadlessTest::SetUp();
         ColourView::s_colour = 0x00336699;
         ColourView::s_bFail = false;
+        ColourView::s_bDrawNothing = false;
         ColourView::s_nDraws = 0;
         ColourView::s_bDeleted = false;
         ColourView::s_clicks.clear();
@@ -74,6 +79,14 @@ protected:
     void CreateFrame(PaneFrame& frame) {
         ASSERT_TRUE(
             frame.Create(NULL, "", WS_VISIBLE | WS_CAPTION | WS_SYSMENU, CRect(100, 50, 146, 104)));
+    }
+
+    // Dispatches the paints that are due, then presents.
+    static void Pump() {
+        WindowManager& mgr = WindowManager::Get();
+        MSG msg;
+        while (mgr.Peek(&msg, true) && msg.message == WM_PAINT)
+            mgr.Dispatch(msg);
     }
 
     // Runs the frame's loop until the scripted close.
@@ -133,6 +146,42 @@ TEST_F(PaintTest, ExposeRepaintsAndInvalidationsMergeIntoOnePaint) {
     desktop.ScriptExpose(50);
     Run(frame, 100);
     EXPECT_EQ(2, ColourView::s_nDraws); // the first paint, then the expose
+}
+
+// The view paints straight into the frame's surface; whatever changes its
+// place there, a later paint that draws nothing still shows its picture.
+TEST_F(PaintTest, APaintThatDrawsNothingKeepsThePictureAfterTheViewChangesPlace) {
+    const struct {
+        const char* what;
+        void (*change)(CWnd* pView);
+    } cases[] = {
+        {"hidden and shown again",
+         [](CWnd* pView) {
+             pView->ShowWindow(SW_HIDE);
+             Pump();
+             pView->ShowWindow(SW_SHOW);
+         }},
+        {"moved partly out of its parent",
+         [](CWnd* pView) { pView->SetWindowPos(NULL, 10, 5, 40, 30, SWP_NOZORDER); }},
+        {"given a child",
+         [](CWnd* pView) {
+             static CWnd child;
+             child.Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 4, 4), pView, 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ColourView::s_bDrawNothing = false;
+        PaneFrame frame;
+        CreateFrame(frame);
+        Pump();
+        ASSERT_EQ(0x336699u, desktop.Pixel(20, 15));
+        ColourView::s_bDrawNothing = true;
+        c.change(frame.GetActiveView());
+        Pump();
+        EXPECT_EQ(0x336699u, desktop.Pixel(20, 15));
+        frame.CWnd::DestroyWindow();
+    }
 }
 
 TEST_F(PaintTest, AViewThatFailsIsDeletedAndTheFrameLivesOnEmpty) {
