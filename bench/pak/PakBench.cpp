@@ -3,6 +3,7 @@
 //   BM_Memcpy          copying the decoded frames
 //   BM_PakLzDecode     escape-byte LZ decoding of the same frames
 //   BM_PakInflate      raw DEFLATE decoding of the same frames
+//   BM_ZlibInflate     the same streams through bare zlib
 //   BM_LoadPakEntry    loading every entry of an archive from the file
 //   BM_PakLzEncode     packing a frame (authoring side, for reference)
 // bytes_per_second is decoded bytes; the "ratio" counter is packed / raw.
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <zlib.h>
 
 namespace {
 
@@ -98,6 +100,32 @@ void BM_PakInflate(benchmark::State& state) {
     state.counters["ratio"] = static_cast<double>(s.deflateBytes) / static_cast<double>(s.rawBytes);
 }
 BENCHMARK(BM_PakInflate);
+
+// Bare zlib on the same streams, as PakInflate drives it (one Z_FINISH call
+// into the whole block) but with zlib's own allocator: PakInflate's cost
+// beyond zlib is the difference between the two.
+void BM_ZlibInflate(benchmark::State& state) {
+    const FrameSet& s = Frames();
+    std::vector<BYTE> out(s.raw[0].size(), 0);
+    for (auto _ : state) {
+        for (size_t i = 0; i < s.deflate.size(); ++i) {
+            z_stream zs{};
+            inflateInit2(&zs, -15);
+            zs.next_in = const_cast<Bytef*>(s.deflate[i].data());
+            zs.avail_in = static_cast<uInt>(s.deflate[i].size());
+            zs.next_out = out.data();
+            zs.avail_out = static_cast<uInt>(out.size());
+            inflate(&zs, Z_FINISH);
+            inflateEnd(&zs);
+            benchmark::DoNotOptimize(out.data());
+            benchmark::ClobberMemory();
+        }
+    }
+    if (out != s.raw.back())
+        state.SkipWithError("DEFLATE output differs from the frame");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.rawBytes));
+}
+BENCHMARK(BM_ZlibInflate);
 
 // The whole archive, each entry loaded as the launcher loads its frames.
 void BM_LoadPakEntry(benchmark::State& state) {
