@@ -134,13 +134,14 @@ class Run:
         subprocess.run(self.program("brino-pak", "pack", os.path.join("files", "screen.pak"),
                                     "--method", method, *files),
                        cwd=self.dir, env=self.env(), check=True, stdout=subprocess.DEVNULL)
-        # The program sits in a lower-case directory, as after a copy from a CD.
+        # The program sits in a lower-case directory, as after a copy from a CD;
+        # the blank in its name must not split its argv[0].
         os.makedirs(os.path.join(self.dir, "prog"))
-        shutil.copy(self.args.recorder, os.path.join(self.dir, "prog", "run.exe"))
+        shutil.copy(self.args.recorder, os.path.join(self.dir, "prog", "run me.exe"))
         lines = ["SOUND\\TICK.WAV", "SOUND\\PRESS.WAV", str(buttons), str(intro),
                  str(INTRO_PERIOD), "3", str(BUTTON_PERIOD), "FILES\\SCREEN.PAK", "%dx%d" % (W, H)]
         for k in range(buttons):
-            lines += ["%d,%d,%d,%d" % AREAS[k], "-1,-1,-1,-1", "PROG\\RUN.EXE"]
+            lines += ["%d,%d,%d,%d" % AREAS[k], "-1,-1,-1,-1", "PROG\\RUN ME.EXE"]
         with open(os.path.join(self.dir, "files", "brino.ini"), "wb") as f:
             f.write(("\r\n".join(lines) + "\r\n").encode())
 
@@ -314,8 +315,8 @@ def scenario_click(run):
     rec = dict(l.split("=", 1) for l in open(run.record).read().split("\n") if "=" in l)
     if not run.same_dir(rec["cwd"], os.path.join(run.dir, "prog")):
         fail("program ran in %s" % rec["cwd"])
-    if rec["argv0"] != "RUN.EXE":
-        fail("program argv[0] %r, expected 'RUN.EXE'" % rec["argv0"])
+    if rec["argv0"] != "RUN ME.EXE":
+        fail("program argv[0] %r, expected 'RUN ME.EXE'" % rec["argv0"])
     if rec.get("argc", "1") != "1":
         fail("program got %s arguments, expected its name alone" % rec["argc"])
 
