@@ -16,10 +16,13 @@ CFrameWnd::CFrameWnd() : m_pViewActive(NULL), m_dwDockStyle(0) {}
 BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
                        const RECT& rect, CWnd* pParentWnd, LPCTSTR, DWORD dwExStyle,
                        CCreateContext* pContext) {
-    int cx = rect.right - rect.left;
-    int cy = rect.bottom - rect.top;
-    if (rect.left == CW_USEDEFAULT)
-        cx = cy = CW_USEDEFAULT;
+    // rectDefault's left is CW_USEDEFAULT (INT_MIN): no size is computed from it.
+    int cx = CW_USEDEFAULT;
+    int cy = CW_USEDEFAULT;
+    if (rect.left != CW_USEDEFAULT) {
+        cx = rect.right - rect.left;
+        cy = rect.bottom - rect.top;
+    }
     return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, cx, cy,
                     pParentWnd ? pParentWnd->m_hWnd : NULL, 0, pContext);
 }
