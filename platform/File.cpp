@@ -19,7 +19,19 @@
 
 namespace {
 long g_openFiles = 0;
+
+// A read-only open must not wait for a FIFO's writer: the file is opened
+// without blocking, refused unless it is regular, and then set back.
+#ifdef O_NONBLOCK
+const int kNoWait = O_NONBLOCK;
+void ClearNoWait(int fd) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 }
+#else
+const int kNoWait = 0;
+void ClearNoWait(int) {}
+#endif
+} // namespace
 
 CFile::CFile() : m_hFile(-1) {}
 
@@ -49,9 +61,10 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
         flags |= O_RDWR;
         break;
     default:
-        flags |= O_RDONLY;
+        flags |= O_RDONLY | kNoWait;
         break;
     }
+    const bool bReadOnly = (nOpenFlags & 3) == modeRead;
     if (nOpenFlags & modeCreate) {
         flags |= O_CREAT;
         if (!(nOpenFlags & modeNoTruncate))
@@ -69,11 +82,21 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
         if (fd < 0) {
             err = errno;
         } else {
+            // Data is read from regular files only: a FIFO or a device in a
+            // data file's place (a link to /dev/zero) would block or never
+            // end, and its length says nothing. Writing may go to a device.
             struct stat st;
-            if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-                err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+            if (::fstat(fd, &st) != 0)
+                err = errno;
+            else if (S_ISDIR(st.st_mode))
+                err = EISDIR;
+            else if (bReadOnly && !S_ISREG(st.st_mode))
+                err = EACCES;
+            if (err != 0) {
                 ::close(fd);
                 fd = -1;
+            } else if (bReadOnly) {
+                ClearNoWait(fd);
             }
         }
     }

@@ -10,7 +10,9 @@
 //   position below 0 or at 2^31 or more throws badSeek. Seek takes a 64-bit
 //   offset so that callers can pass DWORD arithmetic without wrap-around.
 // - Share modes are accepted and not enforced (POSIX has no mandatory
-//   sharing); directories cannot be opened as files.
+//   sharing); directories cannot be opened as files, and an open for
+//   reading only takes regular files (a FIFO or a device in a data file's
+//   place would block or never end).
 // - Descriptors are close-on-exec: a started program inherits none.
 #pragma once
 

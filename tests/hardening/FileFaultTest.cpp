@@ -1,15 +1,20 @@
 // File faults: a picture saved to a full device or into a directory that
-// does not exist, and a pak file cut short at every possible length.
+// does not exist, a pak file cut short at every possible length, and a
+// FIFO or a device in the place of a data file.
 #include "image/Newdib.h"
 #include "pak/PakEntryHeader.h"
 #include "pak/PakReader.h"
 #include "pak/PakWriter.h"
 #include "platform/File.h"
 #include "platform/GlobalMemory.h"
+#include "tests/support/RunProcess.h"
 #include "tests/support/TestFiles.h"
 
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -99,6 +104,43 @@ TEST(TruncatedPak, EveryLengthGivesTheWholeEntryOrNull) {
             ASSERT_EQ(nBlocks, GlobalBlockCount());
         }
     }
+}
+
+// A link to /dev/zero in the place of the configuration, the pak file or a
+// picture would have the readers read for ever (its length reads as 0), and
+// a FIFO would block the open until someone writes to it: reading refuses
+// both at once, with the failure each reader documents.
+TEST(SpecialFiles, AFifoOrADeviceInADataFilesPlaceIsRefusedAtOnce) {
+    if (::access("/dev/zero", R_OK) != 0)
+        GTEST_SKIP() << "no /dev/zero on this system";
+    TempDir dir;
+    std::filesystem::create_directories(dir / "FILES");
+    std::filesystem::create_symlink("/dev/zero", dir / "FILES/BRINO.INI");
+    std::filesystem::create_symlink("/dev/zero", dir / "SCREEN.PAK");
+    std::filesystem::create_symlink("/dev/zero", dir / "A.BMP");
+    // The configuration's readers would read for ever: run through
+    // brino-check under a time limit, so that a regression fails rather
+    // than hangs (status 124 from timeout).
+    ProcessResult r =
+        RunProcess("timeout 60 " + std::string(BRINO_CHECK_EXE) + " " + ShellQuote(dir.path()));
+    EXPECT_EQ(2, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("cannot read")) << r.err;
+    CFile zero;
+    EXPECT_FALSE(zero.Open((dir / "FILES/BRINO.INI").c_str(), CFile::modeRead));
+    EXPECT_EQ(nullptr, LoadPakEntry((dir / "SCREEN.PAK").c_str(), 0));
+    CNewDib dib;
+    EXPECT_FALSE(dib.LoadBMP((dir / "A.BMP").c_str(), DIB_RGB_COLORS));
+
+    // A writer holds the FIFO open, so that a reader that does not refuse
+    // it fails this test instead of waiting for ever.
+    const std::string fifo = dir / "FIFO.INI";
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    CFile file;
+    EXPECT_FALSE(file.Open(fifo.c_str(), CFile::modeRead));
+    ::close(writer);
+    EXPECT_EQ(0, CFile::OpenCount());
 }
 
 } // namespace
