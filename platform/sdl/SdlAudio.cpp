@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <sys/stat.h>
 
 SdlAudio::~SdlAudio() {
     if (m_device != 0)
@@ -69,6 +70,11 @@ int64_t SdlAudio::PlayingUntil(int64_t now) {
 }
 
 bool SdlAudio::PlayWave(const std::string& hostPath) {
+    // Wave files come from the data: only a regular file is loaded, since a
+    // FIFO in its place would block the open until someone wrote to it.
+    struct stat st;
+    if (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
     SDL_AudioSpec spec;
     Uint8* pWave = NULL;
     Uint32 nWave = 0;
