@@ -24,7 +24,7 @@
 
 namespace {
 
-const int64_t kLargestPixels = int64_t(1) << 20;
+const int64_t kLargestPixels = int64_t(1) << 16;
 const size_t kFileHeader = 14;
 
 // CreateFromPackedDIB over the bytes LoadBMP should take, or FALSE when

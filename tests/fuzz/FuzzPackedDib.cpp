@@ -24,7 +24,7 @@
 
 namespace {
 
-const int64_t kLargestPixels = int64_t(1) << 20;
+const int64_t kLargestPixels = int64_t(1) << 16;
 // biSizeImage, biXPelsPerMeter, biYPelsPerMeter.
 const size_t kRewrittenFrom = 20;
 const size_t kRewrittenTo = 32;

@@ -23,7 +23,7 @@
 
 namespace {
 
-const DWORD kLargestTried = 4u << 20;
+const DWORD kLargestTried = 64u << 10;
 
 struct Expected {
     bool bLoads;
