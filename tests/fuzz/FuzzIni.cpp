@@ -4,6 +4,7 @@
 #include "launcher/LaunchConfig.h"
 
 #include "platform/File.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -24,13 +25,9 @@ public:
     int count = 0;
 };
 
+// In the process's scratch directory, which goes when the process ends.
 std::string IniPath() {
-    static std::string path = [] {
-        char dir[] = "/tmp/brino-fuzz-ini-XXXXXX";
-        if (mkdtemp(dir) == nullptr)
-            std::abort();
-        return std::string(dir) + "/BRINO.INI";
-    }();
+    static const std::string path = fuzz::ScratchDir() + "/BRINO.INI";
     return path;
 }
 
