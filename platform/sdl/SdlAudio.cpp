@@ -75,15 +75,15 @@ bool SdlAudio::PlayWave(const std::string& hostPath) {
     struct stat st;
     if (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wave;
     Uint8* pWave = NULL;
     Uint32 nWave = 0;
-    if (SDL_LoadWAV(hostPath.c_str(), &spec, &pWave, &nWave) == NULL)
+    if (SDL_LoadWAV(hostPath.c_str(), &wave, &pWave, &nWave) == NULL)
         return false;
     bool ok = true;
     if (Open()) {
         SDL_AudioCVT cvt;
-        int rc = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, m_format,
+        int rc = SDL_BuildAudioCVT(&cvt, wave.format, wave.channels, wave.freq, m_format,
                                    m_channels, m_freq);
         if (rc < 0) {
             ok = false;
