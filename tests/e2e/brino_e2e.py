@@ -16,10 +16,13 @@ slowly under emulation, so its timeouts are longer, and each scenario ends
 its Wine session before its display goes.
 """
 import argparse
+import faulthandler
+import fcntl
 import json
 import os
 import re
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -83,15 +86,84 @@ class Run:
         return [os.path.join(self.args.bin, name)] + list(args)
 
     def wineserver(self, *args):
-        subprocess.run([os.path.join(os.path.dirname(self.wine), "wineserver")] + list(args),
-                       env=self.env(), stderr=subprocess.DEVNULL, check=False)
+        try:
+            subprocess.run([os.path.join(os.path.dirname(self.wine), "wineserver")] + list(args),
+                           env=self.env(), stderr=subprocess.DEVNULL, check=False, timeout=60)
+        except subprocess.TimeoutExpired:
+            pass  # what is left is killed by end_wine_session
 
     def start_wine_session(self):
         """One Wine session for the whole scenario, on its display: only the
-        first program pays for Wine's start."""
-        if not self.wine_session:
-            self.wine_session = True
-            self.wineserver("-p")
+        first program pays for Wine's start. It starts with the recorder's
+        report of the desktop metrics. Wine's boot of a session now and then
+        hangs under emulation; it is then ended and started again. A session
+        left by a run that was killed goes first; this one outlives its last
+        program by a minute at most, should this run be killed too."""
+        if self.wine_session:
+            return
+        self.lock_wine_prefix()
+        self.wine_session = True
+        for attempt in range(3):
+            self.wineserver("-k")
+            self.wineserver("-w")
+            self.wineserver("-p60")
+            try:
+                out = self.run_captured([self.wine, self.args.recorder, "--metrics"], timeout=60)
+            except subprocess.TimeoutExpired:
+                print("note: Wine's session start hung; starting it again")
+                self.end_wine_session()
+                continue
+            if out.returncode != 0:
+                fail("recorder --metrics failed: %s" % out.stderr.strip())
+            for line in out.stdout.split():
+                k, v = line.split("=", 1)
+                self.metrics[k] = tuple(int(n) for n in v.split(",")) if k == "work" else int(v)
+            return
+        fail("Wine's session did not start in three tries")
+
+    def lock_wine_prefix(self):
+        """Runs sharing a Wine prefix, from any test runner, take turns: each
+        starts by ending whatever session the prefix has. The lock goes with
+        this process, however it ends."""
+        prefix = os.environ.get("WINEPREFIX", os.path.expanduser("~/.wine"))
+        os.makedirs(prefix, exist_ok=True)
+        self.prefix_lock = open(os.path.join(prefix, ".brino-e2e.lock"), "w")
+        end = time.time() + 150
+        while True:
+            try:
+                fcntl.flock(self.prefix_lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                return
+            except BlockingIOError:
+                if time.time() > end:
+                    fail("another test run kept the Wine prefix %s busy" % prefix)
+                time.sleep(0.5)
+
+    def run_captured(self, cmd, timeout, cwd=None):
+        """Runs `cmd` and returns its result with its output. The output goes
+        through files, never pipes: Wine's helpers that the first program of
+        a session starts inherit them and would hold a pipe open."""
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            r = subprocess.run(cmd, cwd=cwd, env=self.env(), stdout=out, stderr=err,
+                               timeout=timeout)
+            out.seek(0)
+            err.seek(0)
+            r.stdout = out.read().decode(errors="replace")
+            r.stderr = err.read().decode(errors="replace")
+        return r
+
+    def end_wine_session(self):
+        """Ends the session, and any of Wine's helpers it left hanging: they
+        carry this run's record path in their environment."""
+        self.wineserver("-k")
+        self.wineserver("-w")
+        mark = ("BRINO_E2E_RECORD=" + self.record).encode()
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open("/proc/%s/environ" % pid, "rb") as f:
+                    if mark in f.read().split(b"\0"):
+                        os.kill(int(pid), signal.SIGKILL)
+            except OSError:
+                pass
 
     def same_dir(self, reported, expected):
         a = os.path.realpath(self.host_path(reported))
@@ -107,16 +179,6 @@ class Run:
         if not m:
             fail("recorder reported %r, not a path on Wine's Z: drive (the root)" % path)
         return m.group(1).replace("\\", "/")
-
-    def read_metrics(self):
-        self.start_wine_session()
-        out = subprocess.run([self.wine, self.args.recorder, "--metrics"], env=self.env(),
-                             capture_output=True, text=True, timeout=60)
-        if out.returncode != 0:
-            fail("recorder --metrics failed: %s" % out.stderr.strip())
-        for line in out.stdout.split():
-            k, v = line.split("=", 1)
-            self.metrics[k] = tuple(int(n) for n in v.split(",")) if k == "work" else int(v)
 
     # --- data ---------------------------------------------------------------
     def make_data(self, intro=4, buttons=2, pak_entries=None, method="lz"):
@@ -171,8 +233,6 @@ class Run:
         return e
 
     def start_brino(self):
-        if self.wine:
-            self.read_metrics()
         self.proc = subprocess.Popen(self.program("brino"), cwd=self.dir, env=self.env())
 
     def x(self, *cmd, check=True):
@@ -233,8 +293,7 @@ class Run:
             self.proc.wait()
         if self.wine_session:
             # The next scenario's Wine session must not meet this display.
-            self.wineserver("-k")
-            self.wineserver("-w")
+            self.end_wine_session()
         if self.xvfb:
             self.xvfb.terminate()
             self.xvfb.wait()
@@ -375,8 +434,7 @@ def scenario_tools(run):
     os.makedirs(os.path.join(run.dir, "SOUND"))
     for name in ("TICK.WAV", "PRESS.WAV"):
         open(os.path.join(run.dir, "SOUND", name), "wb").close()
-    check = subprocess.run(run.program("brino-check", "--json", "."), cwd=run.dir, env=run.env(),
-                           capture_output=True, text=True, timeout=60)
+    check = run.run_captured(run.program("brino-check", "--json", "."), cwd=run.dir, timeout=60)
     if check.returncode != 0:
         fail("brino-check on good data: status %d\n%s" % (check.returncode, check.stdout))
     report = json.loads(check.stdout)
@@ -386,8 +444,7 @@ def scenario_tools(run):
     subprocess.run(run.program("brino-pak", "pack", os.path.join("files", "screen.pak"),
                                "f00.bmp"), cwd=run.dir, env=run.env(), check=True,
                    stdout=subprocess.DEVNULL)
-    check = subprocess.run(run.program("brino-check", "."), cwd=run.dir, env=run.env(),
-                           capture_output=True, text=True, timeout=60)
+    check = run.run_captured(run.program("brino-check", "."), cwd=run.dir, timeout=60)
     if check.returncode != 1 or "entry" not in check.stdout:
         fail("brino-check on a short pak: status %d\n%s" % (check.returncode, check.stdout))
 
@@ -404,6 +461,8 @@ def main():
     p.add_argument("--wine", help="run the Windows executables with this wine command")
     p.add_argument("scenario", choices=sorted(SCENARIOS))
     args = p.parse_args()
+    # A hang shows where it is before the test runner's timeout ends the run.
+    faulthandler.dump_traceback_later(240 if args.wine else 100)
     os.makedirs(args.shots, exist_ok=True)
     work = tempfile.mkdtemp(prefix="brino-e2e-")
     run = Run(args, work)
