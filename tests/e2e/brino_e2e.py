@@ -138,6 +138,16 @@ class Run:
                     fail("another test run kept the Wine prefix %s busy" % prefix)
                 time.sleep(0.5)
 
+    def pack(self, *args):
+        """brino-pak pack ARGS in the data directory; it must succeed."""
+        try:
+            r = self.run_captured(self.program("brino-pak", "pack", *args), cwd=self.dir,
+                                  timeout=120)
+        except subprocess.TimeoutExpired:
+            fail("brino-pak pack did not finish in 120 s")
+        if r.returncode != 0:
+            fail("brino-pak pack: status %d\n%s" % (r.returncode, r.stderr))
+
     def run_captured(self, cmd, timeout, cwd=None):
         """Runs `cmd` and returns its result with its output. The output goes
         through files, never pipes: Wine's helpers that the first program of
@@ -193,9 +203,7 @@ class Run:
             files = files[:pak_entries]
         os.makedirs(os.path.join(self.dir, "files"))
         # Relative paths: the same on both systems.
-        subprocess.run(self.program("brino-pak", "pack", os.path.join("files", "screen.pak"),
-                                    "--method", method, *files),
-                       cwd=self.dir, env=self.env(), check=True, stdout=subprocess.DEVNULL)
+        self.pack(os.path.join("files", "screen.pak"), "--method", method, *files)
         # The program sits in a lower-case directory, as after a copy from a CD;
         # the blank in its name must not split its argv[0].
         os.makedirs(os.path.join(self.dir, "prog"))
@@ -441,9 +449,7 @@ def scenario_tools(run):
     read = (report["buttonCount"], report["introFrames"], report["pakFile"])
     if read != (2, 4, "FILES\\SCREEN.PAK"):
         fail("brino-check read %r" % (read,))
-    subprocess.run(run.program("brino-pak", "pack", os.path.join("files", "screen.pak"),
-                               "f00.bmp"), cwd=run.dir, env=run.env(), check=True,
-                   stdout=subprocess.DEVNULL)
+    run.pack(os.path.join("files", "screen.pak"), "f00.bmp")
     check = run.run_captured(run.program("brino-check", "."), cwd=run.dir, timeout=60)
     if check.returncode != 1 or "entry" not in check.stdout:
         fail("brino-check on a short pak: status %d\n%s" % (check.returncode, check.stdout))
