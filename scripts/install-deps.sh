@@ -7,6 +7,8 @@ set -euo pipefail
 PACKAGES=(
   g++ cmake ninja-build make pkg-config
   zlib1g-dev
+  libcli11-dev nlohmann-json3-dev libtomlplusplus-dev libspng-dev libimagequant-dev
+  scdoc
   libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick
   clang libclang-rt-14-dev
