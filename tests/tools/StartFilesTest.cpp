@@ -1,0 +1,147 @@
+// The start files: what each holds, that a title cannot add lines to them,
+// and autorun.sh run for real by /bin/sh from a medium whose mount point
+// holds blanks and shell characters, with a recording stand-in for brino.
+#include "tools/brino-make/StartFiles.h"
+
+#include "tests/support/RunProcess.h"
+#include "tests/support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+int CountLinesStartingWith(const std::string& text, const std::string& prefix) {
+    int n = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        if (text.compare(at, prefix.size(), prefix) == 0)
+            ++n;
+        at = end + 1;
+    }
+    return n;
+}
+
+// Every LF is preceded by CR: Windows editors show the file as written.
+bool AllCrLf(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            return false;
+    return text.find('\n') != std::string::npos;
+}
+
+TEST(StartFiles, WritesTheThreeFilesAtTheRoot) {
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(startfiles::WriteStartFiles(dir.path(), "Sunrise Demo", error)) << error;
+
+    const std::string inf = ReadFileBytes(dir / "autorun.inf");
+    EXPECT_TRUE(AllCrLf(inf));
+    EXPECT_EQ(inf.rfind("[autorun]\r\n", 0), 0u);
+    EXPECT_NE(inf.find("\r\nopen=brino.exe\r\n"), std::string::npos);
+    EXPECT_NE(inf.find("\r\nicon=brino.exe,0\r\n"), std::string::npos);
+    EXPECT_NE(inf.find("\r\nlabel=Sunrise Demo\r\n"), std::string::npos);
+
+    const std::string note = ReadFileBytes(dir / "START HERE.txt");
+    EXPECT_TRUE(AllCrLf(note));
+    EXPECT_EQ(note.rfind("Sunrise Demo\r\n============\r\n", 0), 0u);
+    EXPECT_NE(note.find("brino.exe"), std::string::npos);
+    EXPECT_NE(note.find("autorun.sh"), std::string::npos);
+
+    const std::string sh = ReadFileBytes(dir / "autorun.sh");
+    EXPECT_EQ(sh.rfind("#!/bin/sh\n", 0), 0u);
+    EXPECT_EQ(sh.find('\r'), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(stat((dir / "autorun.sh").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u);
+    // No scratch file is left behind.
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        entries += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(entries, 3);
+}
+
+TEST(StartFiles, TitleCannotAddLinesOrReachTheScript) {
+    const std::string hostile = "Disc\r\nopen=evil.exe\n$(touch pwned)";
+    const std::string inf = startfiles::AutorunInf(hostile);
+    EXPECT_EQ(CountLinesStartingWith(inf, "open="), 1);
+    EXPECT_EQ(CountLinesStartingWith(inf, "label="), 1);
+    EXPECT_EQ(CountLinesStartingWith(startfiles::StartHereNote(hostile), "open="), 0);
+    EXPECT_EQ(startfiles::AutorunSh().find("pwned"), std::string::npos);
+    // Nothing printable: the files still name something.
+    EXPECT_NE(startfiles::AutorunInf("\t\n").find("\r\nlabel=Brino\r\n"), std::string::npos);
+}
+
+TEST(StartFiles, FailsNamingTheFileWhenTheDirectoryIsMissing) {
+    TempDir dir;
+    std::string error;
+    EXPECT_FALSE(startfiles::WriteStartFiles(dir / "missing", "x", error));
+    EXPECT_NE(error.find("autorun.inf"), std::string::npos) << error;
+}
+
+// A medium mounted at a path with blanks, quotes and a command
+// substitution; `brino` stand-ins record how they were started.
+class AutorunSh : public ::testing::Test {
+protected:
+    void SetUp() override {
+        medium = dir / "media/My Disc $(touch pwned) 'x\"";
+        std::filesystem::create_directories(medium);
+        std::filesystem::create_directories(dir / "installed");
+        std::string error;
+        ASSERT_TRUE(startfiles::WriteStartFiles(medium, "Disc", error)) << error;
+        // The script's one outside utility; nothing else of the system's
+        // PATH, so an installed brino never stands in for the recorders.
+        std::filesystem::create_directories(dir / "utils");
+        std::filesystem::create_symlink(
+            std::filesystem::exists("/usr/bin/dirname") ? "/usr/bin/dirname" : "/bin/dirname",
+            dir / "utils/dirname");
+    }
+    // A brino stand-in at `path` that writes its name and arguments to
+    // `record`, one per line.
+    void Recorder(const std::string& path, const std::string& name) {
+        WriteFileBytes(path, "#!/bin/sh\n{ echo " + name +
+                                 "; for a in \"$@\"; do echo \"$a\"; done; } > " +
+                                 ShellQuote(dir / "record") + "\n");
+        ASSERT_EQ(chmod(path.c_str(), 0755), 0);
+    }
+    // Runs autorun.sh as a desktop would, from another directory, with
+    // `path` first on PATH.
+    ProcessResult Run(const std::string& path) {
+        return RunProcess("cd / && PATH=" + ShellQuote(path + ":" + (dir / "utils")) + " /bin/sh " +
+                          ShellQuote(medium + "/autorun.sh"));
+    }
+    TempDir dir;
+    std::string medium;
+};
+
+TEST_F(AutorunSh, PrefersTheInstalledLauncherOnTheMediumsData) {
+    Recorder(dir / "installed/brino", "installed");
+    Recorder(medium + "/brino", "bundled");
+    ProcessResult r = Run(dir / "installed");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFileBytes(dir / "record"), "installed\n" + medium + "\n");
+    EXPECT_FALSE(FileExists(dir / "pwned"));
+    EXPECT_FALSE(FileExists("/pwned"));
+}
+
+TEST_F(AutorunSh, FallsBackToTheLauncherOnTheMedium) {
+    Recorder(medium + "/brino", "bundled");
+    ProcessResult r = Run(dir / "installed");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFileBytes(dir / "record"), "bundled\n" + medium + "\n");
+}
+
+TEST_F(AutorunSh, WithoutALauncherSaysSoAndFails) {
+    ProcessResult r = Run(dir / "installed");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("install the brino package"), std::string::npos) << r.err;
+    EXPECT_FALSE(FileExists(dir / "record"));
+}
+
+} // namespace
