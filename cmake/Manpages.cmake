@@ -1,0 +1,29 @@
+# The manual pages: docs/man/NAME.1.scd made into build/man/NAME.1 and
+# NAME.1.gz by scdoc (target `manpages`, part of the default build) when
+# scdoc is installed. BRINO_MANPAGES lists the programs whose pages were set
+# up, for the install rules.
+set(BRINO_MANPAGES "")
+find_program(SCDOC scdoc)
+find_program(GZIP gzip)
+if(NOT SCDOC OR NOT GZIP)
+  message(WARNING "manual pages skipped: scdoc and gzip are needed (scripts/install-deps.sh)")
+  return()
+endif()
+
+set(BRINO_MAN_DIR ${CMAKE_BINARY_DIR}/man)
+file(MAKE_DIRECTORY ${BRINO_MAN_DIR})
+set(_pages "")
+foreach(program brino brino-pak brino-check brino-make)
+  set(_src ${CMAKE_SOURCE_DIR}/docs/man/${program}.1.scd)
+  set(_out ${BRINO_MAN_DIR}/${program}.1)
+  # scdoc dates a page by SOURCE_DATE_EPOCH when set; the project's version
+  # is what tells pages apart.
+  add_custom_command(
+    OUTPUT ${_out} ${_out}.gz
+    COMMAND ${CMAKE_COMMAND} -DIN=${_src} -DOUT=${_out} -P ${CMAKE_SOURCE_DIR}/cmake/RunScdoc.cmake
+    DEPENDS ${_src} ${CMAKE_SOURCE_DIR}/cmake/RunScdoc.cmake
+    COMMENT "Manual page ${program}(1)")
+  list(APPEND _pages ${_out} ${_out}.gz)
+  list(APPEND BRINO_MANPAGES ${program})
+endforeach()
+add_custom_target(manpages ALL DEPENDS ${_pages})
