@@ -1,6 +1,6 @@
 # Top-level commands over CMake presets. `make run` shows the demo, `make test`
 # runs every test; both install missing Debian packages first.
-.PHONY: all deps build run test build-win32 test-wine clean format
+.PHONY: all deps build run test build-win32 test-wine package test-package screenshots clean format
 
 all: build
 
@@ -35,6 +35,21 @@ test-wine:
 	cmake --preset win32
 	cmake --build --preset win32
 	ctest --preset win32 -L wine --no-tests=error
+
+# The Debian package (build/brino_X.Y.Z_amd64.deb) and the Windows zip
+# (build-win32/brino-X.Y.Z-win32.zip, which takes the demo the Linux build
+# drew), then the packages installed and run as people get them.
+package: build build-win32
+	cmake --build --preset default --target package
+	cmake --preset win32
+	cmake --build --preset win32 --target package
+
+test-package: package
+	./tests/package/test-package.sh build build-win32
+
+# The README's pictures of the demo, made under Xvfb into docs/images.
+screenshots: build
+	./scripts/screenshots.sh
 
 format:
 	find platform pak image launcher app tools tests bench demo -name '*.cpp' -o -name '*.h' \

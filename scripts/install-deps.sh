@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Brino need.
+# Installs the Debian packages that building, running, testing and packaging
+# Brino need.
 # Only missing packages are installed, so a prepared machine pays nothing.
 # Run as root, or as a user who may use sudo.
 set -euo pipefail
@@ -8,7 +9,7 @@ PACKAGES=(
   g++ cmake ninja-build make pkg-config
   zlib1g-dev
   libcli11-dev nlohmann-json3-dev libtomlplusplus-dev libspng-dev libimagequant-dev
-  scdoc
+  scdoc dpkg-dev lintian man-db
   libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick
   clang libclang-rt-14-dev

@@ -8,6 +8,10 @@ the window through screenshots and drives it with xdotool.
 
     brino_e2e.py --bin BUILD/bin --recorder PATH SCENARIO
     brino_e2e.py --wine WINE --bin BUILD/bin --recorder PATH.exe SCENARIO
+    brino_e2e.py [--wine WINE] --bin DIR [--recorder PATH.exe] --data DEMO shipped_demo
+
+The shipped_demo scenario runs a launcher as it ships (the installed
+package's, or brino.exe unpacked from the Windows zip) on its demo data.
 
 With --wine the programs are the Windows executables (NAME.exe), run by the
 given wine command with no audio driver; the recorder is a Windows program
@@ -455,18 +459,60 @@ def scenario_tools(run):
         fail("brino-check on a short pak: status %d\n%s" % (check.returncode, check.stdout))
 
 
+def scenario_shipped_demo(run):
+    """A shipped launcher on its demo with --dry-run: the window opens, a
+    key press once the introduction is over chooses button 1, and the
+    launcher names what it would start instead of starting it. On Linux it
+    is started from elsewhere with the demo as DIR; the Windows one is
+    started beside its data, as a user opening demo\\brino.exe would."""
+    data = os.path.abspath(run.args.data)
+    run.start_display()
+    if run.wine:
+        cmd, cwd = run.program("brino", "--dry-run"), data
+    else:
+        cmd, cwd = run.program("brino", "--dry-run", data), run.dir
+    out_path = os.path.join(run.dir, "stdout.txt")
+    with open(out_path, "wb") as out:
+        run.proc = subprocess.Popen(cmd, cwd=cwd, env=run.env(), stdout=out)
+    win = run.find_window()
+    run.screenshot(os.path.join(run.args.shots, "shipped-demo.png"))
+    # Keys are ignored until the introduction is over: press 1 until the
+    # launcher acts on it and ends.
+    end = time.time() + 30 * run.slow
+    while run.proc.poll() is None and time.time() < end:
+        run.x("xdotool", "windowfocus", "--sync", win, check=False)
+        run.x("xdotool", "key", "1", check=False)
+        time.sleep(0.5)
+    status = run.wait_exit(10)
+    if status is None:
+        fail("launcher did not end after the key presses")
+    out = open(out_path, errors="replace").read()
+    if status != 0:
+        fail("launcher exit status %d; output: %r" % (status, out))
+    if not re.search(r"^would start: \S+ .*HELLO\.SH in ", out, re.M | re.I):
+        fail("no 'would start: ... HELLO.SH in ...' line; output: %r" % out)
+    if "Hello from" in out:
+        fail("the demo's program ran in a dry run; output: %r" % out)
+
+
 SCENARIOS = {"click": scenario_click, "close": scenario_close, "bad_pak": scenario_bad_pak,
-             "tools": scenario_tools}
+             "tools": scenario_tools, "shipped_demo": scenario_shipped_demo}
 
 
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--bin", required=True)
-    p.add_argument("--recorder", required=True)
+    p.add_argument("--recorder", help="the program the test data starts (the Windows one "
+                   "also reports the desktop's metrics)")
+    p.add_argument("--data", help="shipped_demo: the demo data directory")
     p.add_argument("--shots", default=".")
     p.add_argument("--wine", help="run the Windows executables with this wine command")
     p.add_argument("scenario", choices=sorted(SCENARIOS))
     args = p.parse_args()
+    if not args.recorder and (args.wine or args.scenario != "shipped_demo"):
+        p.error("--recorder is needed here")
+    if args.scenario == "shipped_demo" and not args.data:
+        p.error("shipped_demo needs --data")
     # A hang shows where it is before the test runner's timeout ends the run.
     faulthandler.dump_traceback_later(240 if args.wine else 100)
     os.makedirs(args.shots, exist_ok=True)
