@@ -27,3 +27,16 @@ foreach(program brino brino-pak brino-check brino-make)
   list(APPEND BRINO_MANPAGES ${program})
 endforeach()
 add_custom_target(manpages ALL DEPENDS ${_pages})
+
+# --help and the page name the same options, for every program built here.
+if(BRINO_TESTS AND NOT BRINO_SANITIZE)
+  find_package(Python3 COMPONENTS Interpreter)
+  foreach(program IN LISTS BRINO_MANPAGES)
+    if(TARGET ${program} AND Python3_FOUND)
+      add_test(NAME man.${program}
+               COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/man/check_options.py
+                       $<TARGET_FILE:${program}> ${CMAKE_SOURCE_DIR}/docs/man/${program}.1.scd)
+      set_tests_properties(man.${program} PROPERTIES LABELS man TIMEOUT 60)
+    endif()
+  endforeach()
+endif()
