@@ -8,7 +8,8 @@
 #   libraries the programs link (dpkg-shlibdeps), never typed by hand.
 # - Windows (the win32 cross build): brino-X.Y.Z-win32.zip. The .exe files
 #   at the top, the demo data in demo/ with a brino.exe of its own beside
-#   it, README.txt, LICENSE.txt and CHANGELOG.txt with CR LF line ends. The
+#   it, README.txt, LICENSE.txt, CHANGELOG.txt and COPYRIGHT.txt (the
+#   notices of the libraries built in) with CR LF line ends. The
 #   cross build cannot draw the demo, so it takes the data the Linux build
 #   drew (BRINO_DEMO_DATA).
 #
@@ -48,7 +49,12 @@ if(WIN32)
                  NEWLINE_STYLE CRLF)
   configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${_text}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(${CMAKE_SOURCE_DIR}/CHANGELOG.md ${_text}/CHANGELOG.txt @ONLY NEWLINE_STYLE CRLF)
-  install(FILES ${_text}/README.txt ${_text}/LICENSE.txt ${_text}/CHANGELOG.txt DESTINATION .)
+  # The notices of the libraries built into the programs.
+  configure_file(${CMAKE_SOURCE_DIR}/docs/debian/copyright ${_text}/COPYRIGHT.txt @ONLY
+                 NEWLINE_STYLE CRLF)
+  install(FILES ${_text}/README.txt ${_text}/LICENSE.txt ${_text}/CHANGELOG.txt
+                ${_text}/COPYRIGHT.txt
+          DESTINATION .)
 
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME brino-${PROJECT_VERSION}-win32)
