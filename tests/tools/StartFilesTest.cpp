@@ -144,4 +144,31 @@ TEST_F(AutorunSh, WithoutALauncherSaysSoAndFails) {
     EXPECT_FALSE(FileExists(dir / "record"));
 }
 
+// The flag end to end: the tool's new project built with and without it.
+TEST(BrinoMakeStartFiles, BuildWritesThemOnlyWhenAsked) {
+#ifndef BRINO_MAKE_EXE
+    GTEST_SKIP() << "brino-make is not built here";
+#else
+    TempDir dir;
+    const std::string tool = ShellQuote(BRINO_MAKE_EXE);
+    ProcessResult r = RunProcess(tool + " new " + ShellQuote(dir / "project"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = RunProcess(tool + " build --quiet --start-files " + ShellQuote(dir / "project/brino.toml") +
+                   " " + ShellQuote(dir / "My Disc"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(FileExists(dir / "My Disc/FILES/BRINO.INI"));
+    EXPECT_NE(ReadFileBytes(dir / "My Disc/autorun.inf").find("\r\nlabel=My Disc\r\n"),
+              std::string::npos);
+    EXPECT_EQ(ReadFileBytes(dir / "My Disc/autorun.sh"), startfiles::AutorunSh());
+    EXPECT_TRUE(FileExists(dir / "My Disc/START HERE.txt"));
+
+    r = RunProcess(tool + " build --quiet " + ShellQuote(dir / "project/brino.toml") + " " +
+                   ShellQuote(dir / "plain"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(FileExists(dir / "plain/FILES/BRINO.INI"));
+    for (const char* name : {"autorun.inf", "autorun.sh", "START HERE.txt"})
+        EXPECT_FALSE(FileExists(dir / "plain" + "/" + name)) << name;
+#endif
+}
+
 } // namespace
