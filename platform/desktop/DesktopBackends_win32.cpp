@@ -4,14 +4,6 @@
 
 #include "platform/win32/Win32Backend.h"
 
-namespace {
-
-std::unique_ptr<Backend> OpenWin32(std::string* pError) {
-    return Win32Backend::Create(pError);
-}
-
-} // namespace
-
 std::vector<DesktopBackend> DesktopBackends() {
-    return {DesktopBackend{"win32", OpenWin32}};
+    return {DesktopBackend{"win32", OpenWin32Backend}};
 }
