@@ -249,30 +249,64 @@ class Run:
             fail("%s: %s" % (" ".join(cmd), r.stderr.strip()))
         return r.stdout
 
-    def find_window(self, timeout=15):
-        end = time.time() + timeout * self.slow
-        while time.time() < end:
+    def wait_for(self, what, found):
+        """Waits until found() gives something, for as long as brino runs.
+        The wait ends on the event itself (a window of brino's mapped) or on
+        brino's exit, never on a fixed time: a start-up slowed down by a
+        loaded machine is waited for, and one that hangs is ended by the test
+        runner's timeout. Meanwhile a note every 10 s says what brino is
+        doing, so that the log tells a slow start from a stuck one."""
+        started = time.time()
+        next_note = started + 10
+        while True:
+            result = found()
+            if result:
+                return result
             if self.proc.poll() is not None:
-                fail("brino exited early with status %s" % self.proc.returncode)
+                fail("brino exited with status %s before %s appeared"
+                     % (self.proc.returncode, what))
+            if time.time() >= next_note:
+                print("note: still waiting for %s after %.0f s; %s"
+                      % (what, time.time() - started, self.progress()), flush=True)
+                next_note += 10
+            time.sleep(0.1)
+
+    def progress(self):
+        """Brino's scheduling state, CPU time and kernel wait point, and the
+        display's top-level windows."""
+        try:
+            with open("/proc/%d/stat" % self.proc.pid) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            with open("/proc/%d/wchan" % self.proc.pid) as f:
+                wchan = f.read().strip() or "-"
+            hz = os.sysconf("SC_CLK_TCK")
+            state = "brino state %s, %.2f s of CPU, waiting in %s" % (
+                fields[0], (int(fields[11]) + int(fields[12])) / hz, wchan)
+        except (OSError, IndexError, ValueError) as e:
+            state = "brino's state unreadable (%s)" % e
+        tops = self.x("xwininfo", "-root", "-children", check=False)
+        lines = [l.strip() for l in tops.splitlines() if l.strip().startswith("0x")]
+        return "%s; top-level windows: %s" % (state, "; ".join(lines) or "none")
+
+    def find_window(self):
+        """Brino's visible window."""
+        def search():
             out = self.x("xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid),
                          check=False).split()
-            if out:
-                return out[0]
-            time.sleep(0.1)
-        fail("no window appeared")
+            return out[0] if out else None
+        return self.wait_for("its window", search)
 
-    def find_named(self, name, timeout):
+    def find_named(self, name):
         """A top-level window called `name`. The message box's name is set in
         a form xdotool's name search does not read, so xwininfo lists it."""
-        end = time.time() + timeout * self.slow
-        while time.time() < end:
+        def search():
             out = self.x("xwininfo", "-root", "-children", check=False)
             for line in out.splitlines():
                 parts = line.split()
                 if len(parts) > 1 and parts[1].rstrip(":") == '"%s"' % name:
                     return parts[0]
-            time.sleep(0.1)
-        return None
+            return None
+        return self.wait_for("a window named %r" % name, search)
 
     def geometry(self, win):
         out = self.x("xdotool", "getwindowgeometry", "--shell", win)
@@ -412,9 +446,7 @@ def scenario_bad_pak(run):
     run.start_display()
     run.make_data(pak_entries=2)
     run.start_brino()
-    box = run.find_named("brino", timeout=15)
-    if not box:
-        fail("no message box captioned 'brino' appeared")
+    box = run.find_named("brino")
     if run.wine:
         time.sleep(2)  # Wine maps the box before it paints it
     run.screenshot(os.path.join(run.args.shots, "e2e-error-when-load-pak.png"))
