@@ -1,22 +1,25 @@
 // The button sound's alternation as the program meets it when it starts.
 // The mute flag is shared by the whole process and every other test program
 // resets it in its fixtures, which would hide a wrong initial value; this
-// program holds this one test and touches nothing before the run, so what
-// it sees is the state a freshly started launcher has.
+// program holds this one test and no fixture (not even the headless
+// desktop's reset of the window layer) runs before it, so what it sees is
+// the state a freshly started launcher has.
 #include "tests/support/TestFiles.h"
 #include "tests/view/LauncherData.h"
 #include "tests/window/ChildProbe.h"
-#include "tests/window/HeadlessTest.h"
 
 #include "app/BRINO.h"
+#include "platform/window/HeadlessBackend.h"
+
+#include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
 
-class FirstRunSoundTest : public HeadlessTest {};
-
-TEST_F(FirstRunSoundTest, FirstButtonAnimationSoundsOnTheClickThenEverySecondAdvance) {
+TEST(FirstRunSound, FirstButtonAnimationSoundsOnTheClickThenEverySecondAdvance) {
+    HeadlessBackend desktop;
+    AfxSetBackend(&desktop);
     TempDir dir;
     TestConfig config;
     config.nIntroFrames = 2;
@@ -40,6 +43,7 @@ TEST_F(FirstRunSoundTest, FirstButtonAnimationSoundsOnTheClickThenEverySecondAdv
     // clears the flag.
     EXPECT_EQ(buttonSounds, (std::vector<int64_t>{200, 320, 440}));
     EXPECT_EQ(1u, desktop.Processes().size());
+    AfxSetBackend(NULL);
 }
 
 } // namespace
