@@ -2,6 +2,7 @@
 // an entry fails, and that no call leaves a file open or a block behind,
 // whichever allocation or lock fails.
 #include "pak/PakReader.h"
+#include "pak/PakDirectory.h"
 #include "pak/PakLzEncode.h"
 #include "platform/FaultInjection.h"
 #include "platform/File.h"
@@ -380,6 +381,7 @@ TEST_F(PakReader, CutOrDamagedEntryYieldsTheDecodedPrefixThenZerosForEveryMethod
 // A directory value or an entry header cut short by the end of the file
 // fails the entry, even where the bytes that were never read, taken as
 // zeros, would make a loadable entry: only the short read can refuse these.
+// The archive tools' own reader must report the same entries.
 TEST_F(PakReader, ShortReadOfDirectoryValueOrHeaderFailsWhereZerosWouldLoad) {
     const Bytes img = Image(40, 3);
     const DWORD size = static_cast<DWORD>(img.size());
@@ -417,5 +419,11 @@ TEST_F(PakReader, ShortReadOfDirectoryValueOrHeaderFailsWhereZerosWouldLoad) {
         EXPECT_EQ(GlobalBlockCount(), m_blocks);
         // Entry 0 of the same file loads: the file itself is sound.
         EXPECT_EQ(Load(path, 0), Body(img));
+        // The archive tools' reader sees the same entry as cut short.
+        CPakDirectory inspect;
+        std::string error;
+        ASSERT_TRUE(inspect.Open(path.c_str(), &error)) << error;
+        EXPECT_NE(inspect.ReadEntry(c.entry).problem, "");
+        EXPECT_EQ(inspect.ReadEntry(0).problem, "");
     }
 }
