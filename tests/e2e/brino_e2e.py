@@ -20,6 +20,7 @@ import faulthandler
 import fcntl
 import json
 import os
+import queue
 import re
 import shutil
 import signal
@@ -27,6 +28,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 W, H = 320, 240
@@ -68,6 +70,8 @@ class Run:
         self.record = os.path.join(workdir, "record.txt")
         self.xvfb = None
         self.display = None
+        self.maps = None  # window ids as the display maps them (see watch_maps)
+        self.xev = None
         self.proc = None
         self.wine = args.wine
         self.wine_session = False
@@ -230,6 +234,31 @@ class Run:
             num += chunk
         os.close(r)
         self.display = ":" + num.decode().strip()
+        self.watch_maps()
+
+    def watch_maps(self):
+        """Follows the display's top-level windows as they are mapped, from
+        before any program starts, so that no map goes unseen: xev reports
+        the root window's MapNotify events, and a thread queues their window
+        ids (it also keeps xev's output drained)."""
+        self.maps = queue.Queue()
+        self.xev = subprocess.Popen(["xev", "-display", self.display, "-root", "-event",
+                                     "substructure"], stdout=subprocess.PIPE,
+                                    stderr=subprocess.DEVNULL, text=True)
+
+        def read(out, maps):
+            mapping = False
+            for line in out:
+                if line.startswith("MapNotify event"):
+                    mapping = True
+                elif mapping:
+                    m = re.search(r"window (0x[0-9a-f]+)", line)
+                    if m:
+                        maps.put(m.group(1))
+                        mapping = False
+            maps.put(None)  # xev ended
+
+        threading.Thread(target=read, args=(self.xev.stdout, self.maps), daemon=True).start()
 
     def env(self):
         e = dict(os.environ, SDL_AUDIODRIVER="dummy", BRINO_E2E_RECORD=self.record)
@@ -251,25 +280,43 @@ class Run:
 
     def wait_for(self, what, found):
         """Waits until found() gives something, for as long as brino runs.
-        The wait ends on the event itself (a window of brino's mapped) or on
-        brino's exit, never on a fixed time: a start-up slowed down by a
-        loaded machine is waited for, and one that hangs is ended by the test
-        runner's timeout. Meanwhile a note every 10 s says what brino is
-        doing, so that the log tells a slow start from a stuck one."""
+        The wait ends on events, never on a fixed time: each window the
+        display maps is looked at as it appears, and brino's exit ends the
+        wait with a failure. A start-up slowed down by a loaded machine is
+        waited for; one that hangs is ended by the test runner's timeout,
+        and meanwhile a note every 10 s says what brino is doing, so that the
+        log tells a slow start from a stuck one. Should xev end, the windows
+        are looked at every half second instead."""
         started = time.time()
         next_note = started + 10
-        while True:
-            result = found()
-            if result:
-                return result
-            if self.proc.poll() is not None:
-                fail("brino exited with status %s before %s appeared"
-                     % (self.proc.returncode, what))
-            if time.time() >= next_note:
+        watching = self.maps is not None
+        result = found()
+        while not result:
+            # Until a window is mapped, or for half a second to see whether
+            # brino is still there.
+            mapped = False
+            if watching:
+                try:
+                    mapped = self.maps.get(timeout=0.5)
+                except queue.Empty:
+                    pass
+                if mapped is None:
+                    watching = False
+                    print("note: xev ended; looking for windows every 0.5 s", flush=True)
+            else:
+                time.sleep(0.5)
+            if mapped or not watching:
+                result = found()
+            if not result and self.proc.poll() is not None:
+                result = found()  # mapped just before the exit
+                if not result:
+                    fail("brino exited with status %s before %s appeared"
+                         % (self.proc.returncode, what))
+            if not result and time.time() >= next_note:
                 print("note: still waiting for %s after %.0f s; %s"
                       % (what, time.time() - started, self.progress()), flush=True)
                 next_note += 10
-            time.sleep(0.1)
+        return result
 
     def progress(self):
         """Brino's scheduling state, CPU time and kernel wait point, and the
@@ -336,6 +383,9 @@ class Run:
         if self.wine_session:
             # The next scenario's Wine session must not meet this display.
             self.end_wine_session()
+        if self.xev:
+            self.xev.kill()
+            self.xev.wait()
         if self.xvfb:
             self.xvfb.terminate()
             self.xvfb.wait()
