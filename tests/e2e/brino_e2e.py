@@ -3,8 +3,9 @@
 
 Each scenario writes a data directory (8-bit BMP frames written here, packed
 with brino-pak, an INI file, a program that records how it was started),
-starts brino on a fresh Xvfb display with SDL's dummy audio driver, watches
-the window through screenshots and drives it with xdotool.
+starts brino on a fresh Xvfb display with SDL's dummy audio driver, waits
+for its windows as the display maps them (xev), watches the window through
+screenshots and drives it with xdotool.
 
     brino_e2e.py --bin BUILD/bin --recorder PATH SCENARIO
     brino_e2e.py --wine WINE --bin BUILD/bin --recorder PATH.exe SCENARIO
