@@ -3,6 +3,7 @@
 
 #include "platform/window/WinApp.h"
 
+#include "platform/window/MessageReport.h"
 #include "platform/window/WindowManager.h"
 
 #ifdef _WIN32
@@ -93,6 +94,7 @@ LPCTSTR AfxGetAppName() {
 int AfxMessageBox(LPCTSTR lpszText, UINT nType) {
     WindowManager& mgr = WindowManager::Get();
     WindowRecord* active = mgr.Find(mgr.ActiveWindow());
+    AfxReportMessageBox(lpszText ? lpszText : "");
     return mgr.backend().ShowMessageBox(active ? active->backend : kNoBackendWindow,
                                         lpszText ? lpszText : "", AfxGetAppName(), nType);
 }

@@ -37,6 +37,7 @@
 #pragma once
 
 #include "platform/window/Backend.h"
+#include "platform/window/WindowScale.h"
 #include "platform/window/WindowTypes.h"
 
 #include <deque>
@@ -74,6 +75,11 @@ struct WindowRecord {
     RECT rcInSurface = {0, 0, 0, 0};
     // Top-level windows only.
     BackendWindow backend = kNoBackendWindow;
+    // The surface is in the window layer's pixels; the geometry says how it
+    // is shown in the desktop's client area (enlarged, centred).
+    WindowScale scale;
+    SurfaceGeometry geometry;
+    std::vector<DWORD> scaled; // the enlarged picture, when the backend lends no buffer
     std::vector<DWORD> surface;
     bool bDirty = false; // painted since last presented
     int cxSurface = 0;
@@ -104,6 +110,10 @@ public:
     bool IsVisible(HWND hWnd); // the window and all its parents
     HWND ActiveWindow() const { return m_hActive; }
     void SetActiveWindow(HWND hWnd) { m_hActive = hWnd; }
+    // The window that receives the keys pressed in its top-level window;
+    // when none of that top-level window's has it, the top-level window does.
+    HWND Focus() const { return m_hFocus; }
+    void SetFocus(HWND hWnd) { m_hFocus = hWnd; }
 
     // --- Messages ---------------------------------------------------------
     LRESULT Send(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -162,6 +172,10 @@ private:
     void DrawEdge(HWND hWnd);
     void FillSurface(HWND hWnd, const RECT& rc, DWORD colour);
     void Compose(HWND hWnd);
+    // Shows a top-level window's surface through its geometry.
+    void PresentSurface(WindowRecord& top);
+    // Sets the surface of a top-level window for a client area of cx x cy.
+    void SizeSurface(WindowRecord& rec, int cxClient, int cyClient);
     bool MayPaintInSurface(HWND hWnd);
     // Takes the pixels of the window (and its descendants) that live in the
     // surface back into their own client pixels.
@@ -175,6 +189,7 @@ private:
     std::vector<Timer> m_timers;
     uintptr_t m_nextHandle = 0x100;
     HWND m_hActive = NULL;
+    HWND m_hFocus = NULL;
     bool m_bQuit = false;
     int m_nExitCode = 0;
 };
