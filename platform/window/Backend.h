@@ -34,11 +34,12 @@ struct FrameMetrics {
 
 // Where a top-level window goes and how large its surface is.
 struct WindowPlacement {
-    RECT rcWindow;     // outer rectangle, decorations included, screen coordinates
-    int cxSurface;     // pixels inside the decorations
-    int cySurface;     //
-    bool bDecorated;   // caption bar and border drawn by the desktop
-    std::string title; // caption text
+    RECT rcWindow;            // outer rectangle, decorations included, screen coordinates
+    int cxSurface;            // pixels inside the decorations
+    int cySurface;            //
+    bool bDecorated;          // caption bar and border drawn by the desktop
+    std::string title;        // caption text
+    bool bFullScreen = false; // covers the screen, above any panel
 };
 
 struct BackendEvent {

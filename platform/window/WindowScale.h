@@ -25,9 +25,10 @@ const int kMaxWindowScale = 8;
 
 // What a top-level window asks for before it is created.
 struct WindowScale {
-    int nScale = 1;    // surface pixels shown as nScale x nScale squares
-    int cxSurface = 0; // the surface, when smaller than the client area
-    int cySurface = 0; //   divided by nScale; 0: the whole client area
+    int nScale = 1;           // surface pixels shown as nScale x nScale squares
+    int cxSurface = 0;        // the surface, when smaller than the client area
+    int cySurface = 0;        //   divided by nScale; 0: the whole client area
+    bool bFullScreen = false; // the desktop's full screen: no panels over it
 };
 
 // The largest scale from 1 to kMaxWindowScale not above `dDisplayFactor` at

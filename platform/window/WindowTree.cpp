@@ -78,6 +78,7 @@ HWND WindowManager::Add(CWnd* pWnd, const CREATESTRUCT& cs) {
         place.title = rec.title;
         if (pWnd != NULL)
             rec.scale = pWnd->m_windowScale;
+        place.bFullScreen = rec.scale.bFullScreen;
         SizeSurface(rec, place.cxSurface, place.cySurface);
         rec.backend = backend().CreateWindow(place);
         if (rec.backend == kNoBackendWindow)
@@ -221,6 +222,7 @@ void WindowManager::Move(HWND hWnd, const RECT& rcWindow) {
         place.cySurface = std::max<LONG>(0, rcWindow.bottom - rcWindow.top - d.top - d.bottom);
         place.bDecorated = (rec->dwStyle & WS_CAPTION) == WS_CAPTION;
         place.title = rec->title;
+        place.bFullScreen = rec->scale.bFullScreen;
         backend().PlaceWindow(rec->backend, place);
         SizeSurface(*rec, place.cxSurface, place.cySurface);
     }
