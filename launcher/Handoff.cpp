@@ -3,6 +3,7 @@
 #include "launcher/Handoff.h"
 
 #include "launcher/HandoffStart.h"
+#include "platform/CurrentDirectory.h"
 #include "platform/window/FrameWnd.h"
 #include "platform/window/Process.h"
 

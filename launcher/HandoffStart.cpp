@@ -3,6 +3,7 @@
 #include "launcher/HandoffStart.h"
 
 #include "platform/DosPath.h"
+#include "platform/ProgramSearch.h"
 #include "platform/window/Process.h"
 
 #include <cstdio>
