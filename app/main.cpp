@@ -2,6 +2,8 @@
 // the data directory, picks the desktop to run on and enters the framework,
 // which runs the application object theApp.
 //
+// - On Windows, a GUI program, the output goes to the console of whoever
+//   started it, when its streams lead nowhere (ConsoleStreams.h).
 // - Every message box's text also goes to stderr as "brino: TEXT", with
 //   ": DETAIL" when the launcher knows more, so that a terminal or a script
 //   sees what the user saw.
@@ -12,6 +14,7 @@
 #include "app/BRINO.h"
 #include "app/CommandLine.h"
 #include "launcher/HandoffStart.h"
+#include "platform/ConsoleStreams.h"
 #include "platform/desktop/BackendFactory.h"
 #include "platform/window/MessageReport.h"
 #include "platform/window/Sound.h"
@@ -33,6 +36,7 @@ void ReportOnStderr(const std::string& text, const std::string& detail) {
 } // namespace
 
 int main(int argc, char** argv) {
+    AttachConsoleStreams();
     LaunchOptions options;
     int status = ParseCommandLine(argc, argv, &options, std::cout, std::cerr);
     if (status == kRunLauncher)
