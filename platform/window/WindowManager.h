@@ -28,6 +28,13 @@
 //   so a frame and its view appear together, never half drawn. Parents never paint
 //   over their children: that copy leaves the areas of visible children
 //   alone.
+// - A top-level window's surface is in the window layer's own pixels; the
+//   desktop's client area shows it enlarged by the window's whole scale,
+//   centred (black around it when smaller), made once per new picture as
+//   it is presented (WindowScale.h). Clicks are mapped back to surface
+//   pixels before the hit test; clicks beside the surface reach nobody.
+// - Keys (WM_KEYDOWN) go to the window with the focus when it lies in the
+//   top-level window they were pressed in, else to that top-level window.
 // - A window whose WM_PAINT handler never began painting is validated after
 //   it returns, so a careless handler cannot make the loop spin.
 // - Exceptions escaping a handler are caught at the window procedure: during
