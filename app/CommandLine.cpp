@@ -63,6 +63,9 @@ int ParseCommandLine(int argc, const char* const* argv, LaunchOptions* pOptions,
                  "a click (or the keys 1 to 9 and 0) on a button, plays its animation and "
                  "starts its program. Escape closes it.",
                  kProgram);
+    // A path such as /media/cdrom is a directory on every system, never a
+    // Windows-style option.
+    app.allow_windows_style_options(false);
     LaunchOptions options;
     Parsed parsed;
     AddOptions(app, options, parsed);
