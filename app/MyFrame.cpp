@@ -31,8 +31,9 @@ BOOL CMyFrame::PreCreateWindow(CREATESTRUCT& cs) {
         bRead = ReadFrameConfig(INI_FILE, &cxPicture, &cyPicture, &problem);
     } catch (const CFileException& e) {
         bRead = FALSE;
-        problem = std::string("cannot read ") + INI_FILE + ": " +
-                  std::strerror(static_cast<int>(e.m_lOsError));
+        problem = std::string("cannot read ") + INI_FILE;
+        if (e.m_lOsError > 0)
+            problem += std::string(": ") + std::strerror(static_cast<int>(e.m_lOsError));
     }
     if (!bRead) {
         // Without its size there is no window to show: say so and end.
