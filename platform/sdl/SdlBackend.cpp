@@ -277,7 +277,8 @@ BackendEvent SdlBackend::WaitEvent(int64_t deadline) {
                 ev.type = BackendEvent::kCloseRequest;
                 return ev;
             }
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED && m_presented[ev.window]) {
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED && m_presented.count(ev.window) != 0 &&
+                m_presented[ev.window]) {
                 // The window's surface still holds the last picture: shown
                 // again here, with no repaint and no new enlargement.
                 if (SDL_Window* w = Window(ev.window))
@@ -286,6 +287,9 @@ BackendEvent SdlBackend::WaitEvent(int64_t deadline) {
             }
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                // A new size drops the surface: the next picture is painted anew.
+                if (ev.window != kNoBackendWindow)
+                    m_presented[ev.window] = false;
                 ev.type = BackendEvent::kExpose;
                 return ev;
             }
