@@ -17,7 +17,9 @@ if [ "$(id -u)" -ne 0 ]; then
   SUDO="sudo"
 fi
 
-BUILD_PACKAGES=(g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 libz-mingw-w64-dev cmake ninja-build)
+# libcli11-dev: header-only; the cross build copies its headers alone (cmake/Cli11.cmake).
+BUILD_PACKAGES=(g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 libz-mingw-w64-dev libcli11-dev cmake
+                ninja-build)
 WINE_PACKAGES=(wine wine32:i386 wine32-preloader:i386 xvfb xdotool x11-utils imagemagick python3)
 
 installed() {
