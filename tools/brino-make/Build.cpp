@@ -33,11 +33,16 @@ struct FrameWork {
     std::string error;
 };
 
-bool IsPng(const fs::path& path) {
+enum class PictureKind { kPng, kBmp, kOther };
+
+// By the file's first bytes, not its name.
+PictureKind KindOf(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     char sig[8] = {};
     in.read(sig, sizeof sig);
-    return std::memcmp(sig, "\x89PNG\r\n\x1a\n", 8) == 0;
+    if (std::memcmp(sig, "\x89PNG\r\n\x1a\n", 8) == 0)
+        return PictureKind::kPng;
+    return sig[0] == 'B' && sig[1] == 'M' ? PictureKind::kBmp : PictureKind::kOther;
 }
 
 // Packs one BMP image by the project's method; "smallest" keeps the
@@ -67,8 +72,13 @@ bool PackFrame(const std::vector<BYTE>& bmp, const std::string& method, FrameWor
 void ProcessFrame(FrameWork* w, const std::string& method, bool dither, BuildProgress& progress) {
     SourcePicture source;
     const std::string path = w->file->host.string();
-    if (!(IsPng(w->file->host) ? ReadPngFile(path, &source, &w->error)
-                               : ReadBmpFile(path, &source, &w->error)))
+    const PictureKind kind = KindOf(w->file->host);
+    if (kind == PictureKind::kOther) {
+        w->error = "neither a PNG nor a BMP picture";
+        return;
+    }
+    if (!(kind == PictureKind::kPng ? ReadPngFile(path, &source, &w->error)
+                                    : ReadBmpFile(path, &source, &w->error)))
         return;
     progress.Done(BuildProgress::kRead);
     IndexedPicture picture;

@@ -42,7 +42,9 @@ int main(int argc, char** argv) {
                  "nothing is written when a check fails");
     build->add_option("PROJECT", project, "the project file")->required();
     build->add_option("OUTDIR", outDir, "the data directory to write")->required();
-    build->add_flag("-q,--quiet", quiet, "no progress bar and no summary");
+    // --quiet may come before or after the subcommand.
+    app.add_flag("-q,--quiet", quiet, "build: no progress bar and no summary");
+    build->fallthrough();
     CLI::App* unpack = app.add_subcommand(
         "unpack", "Writes PROJECTDIR/brino.toml, every frame as a PNG and the sounds from DATADIR");
     unpack->add_option("DATADIR", dataDir, "an existing launcher data directory")->required();
