@@ -3,7 +3,8 @@
 // Decisions:
 // - A picture of 256 colours or fewer keeps them exactly (no library call):
 //   grey pictures and pictures drawn with few colours come out unchanged.
-// - Otherwise libimagequant chooses the palette and maps the pixels, with
+// - Otherwise libimagequant chooses the palette and maps the pixels (at its
+//   speed 8, see Quantizer.cpp), with
 //   its Floyd-Steinberg dithering when `dither` is set and none otherwise.
 // - The launcher has no transparency: partly transparent pixels are blended
 //   over black first.
