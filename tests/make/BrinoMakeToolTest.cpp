@@ -71,6 +71,15 @@ TEST(BrinoMakeTool, FailedBuildExitsOneAndNamesTheFile) {
     EXPECT_NE(r.err.find("art/intro_1.png: neither a PNG nor a BMP picture"), std::string::npos)
         << r.err;
     EXPECT_FALSE(fs::exists(tmp / "out"));
+
+    // A data directory that holds the project would be replaced with it.
+    WriteSmallProject(tmp / "project");
+    for (const std::string& out : {tmp / "project", tmp.path()}) {
+        r = Make("build " + ShellQuote(tmp / "project/brino.toml") + " " + ShellQuote(out));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("holds the project"), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(fs::exists(tmp / "project/brino.toml"));
 }
 
 TEST(BrinoMakeTool, NewProjectBuildsAndUnpackRefusesToOverwrite) {

@@ -149,6 +149,18 @@ bool BuildDataDir(const std::string& projectFile, const std::string& outDir,
     Project project;
     if (!ReadProjectFile(projectFile, &project, &r->problems))
         return false;
+    // The data directory is replaced as a whole: it must not hold the project.
+    std::error_code ec;
+    const fs::path outPath = fs::weakly_canonical(fs::absolute(outDir), ec);
+    const fs::path home = fs::weakly_canonical(fs::absolute(project.dir), ec);
+    const std::string outText = outPath.string(), homeText = home.string();
+    if (homeText.compare(0, outText.size(), outText) == 0 &&
+        (homeText.size() == outText.size() || homeText[outText.size()] == '/' ||
+         homeText[outText.size()] == '\\' || outText == outPath.root_path().string())) {
+        r->problems.push_back(outDir + " holds the project " + projectFile +
+                              "; the data directory is replaced as a whole: choose one of its own");
+        return false;
+    }
 
     // The frame lists, and the counts against the launcher's own limits.
     std::vector<FrameFile> files;
