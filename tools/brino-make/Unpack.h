@@ -7,7 +7,9 @@
 // bits become RGB PNGs (a build reduces them again). The sound files are
 // copied beside. The method is the archive's when all entries share one,
 // "smallest" otherwise. Building the result gives the same configuration
-// file byte for byte when it was written one line per value with CR LF.
+// file byte for byte when it was written one line per value with CR LF (and,
+// without buttons, with a button frame count of 0, which a project cannot
+// hold).
 // PROJECTDIR must be new or empty: nothing of the author's is overwritten.
 #pragma once
 
