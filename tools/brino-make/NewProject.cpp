@@ -45,7 +45,10 @@ area = [110, 180, 210, 215]  # left, top, right, bottom
 program = "PROGRAMS\\START.EXE"
 )";
 
-// A sky from deep blue to orange with a sun rising by `step` of 3.
+IndexedPicture ButtonFrame(int j);
+
+// A sky from deep blue to orange with a sun rising by `step` of 3, and the
+// button as it waits for a click.
 RgbaPicture Sunrise(int step) {
     RgbaPicture p;
     p.width = kWidth;
@@ -77,6 +80,15 @@ RgbaPicture Sunrise(int step) {
             px[1] = uint8_t(std::lround(std::fmin(g, 255)));
             px[2] = uint8_t(std::lround(std::fmin(b, 255)));
             px[3] = 255;
+        }
+    const IndexedPicture button = ButtonFrame(0);
+    for (int y = kButton[1]; y <= kButton[3]; ++y)
+        for (int x = kButton[0]; x <= kButton[2]; ++x) {
+            const PaletteColor& c = button.palette[button.pixels[size_t(y) * kWidth + x]];
+            uint8_t* px = &p.rgba[(size_t(y) * kWidth + x) * 4];
+            px[0] = c.r;
+            px[1] = c.g;
+            px[2] = c.b;
         }
     return p;
 }
