@@ -59,6 +59,12 @@ TEST(BrinoMakeTool, BuildsAndCarriesTheAuthorsFilesOver) {
     EXPECT_EQ(ReadFileBytes(tmp / "out/SOUND/PRESS.WAV"), "RIFF new press");
     EXPECT_EQ(ReadFileBytes(tmp / "old-press.wav"), "RIFF press");
     EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 3);
+
+    // Relative paths, the project file named without a directory.
+    r = RunProcess("cd " + ShellQuote(tmp / "project") + " && " + BRINO_MAKE_EXE +
+                   " build -q brino.toml ../out");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFileBytes(tmp / "out/GO.SH"), "#!/bin/sh\n");
 }
 
 TEST(BrinoMakeTool, FailedBuildExitsOneAndNamesTheFile) {

@@ -6,6 +6,7 @@
 #include "tools/PngFile.h"
 #include "tools/brino-make/DataDirWriter.h"
 #include "tools/brino-make/FrameList.h"
+#include "tools/brino-make/FrameWorkers.h"
 #include "tools/brino-make/MemoryBudget.h"
 #include "tools/brino-make/Progress.h"
 #include "tools/brino-make/ProjectFile.h"
@@ -18,7 +19,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -151,8 +151,9 @@ bool BuildDataDir(const std::string& projectFile, const std::string& outDir,
         return false;
     // The data directory is replaced as a whole: it must not hold the project.
     std::error_code ec;
-    const fs::path outPath = fs::weakly_canonical(fs::absolute(outDir), ec);
-    const fs::path home = fs::weakly_canonical(fs::absolute(project.dir), ec);
+    const fs::path outPath = fs::weakly_canonical(fs::absolute(outDir, ec), ec);
+    const fs::path home =
+        fs::weakly_canonical(fs::absolute(project.dir.empty() ? "." : project.dir, ec), ec);
     const std::string outText = outPath.string(), homeText = home.string();
     if (homeText.compare(0, outText.size(), outText) == 0 &&
         (homeText.size() == outText.size() || homeText[outText.size()] == '/' ||
@@ -217,13 +218,7 @@ bool BuildDataDir(const std::string& projectFile, const std::string& outDir,
             for (size_t i; (i = next++) < work.size();)
                 ProcessFrame(&work[i], project.method, project.dither, progress);
         };
-        const unsigned n = std::max(1u, std::min(2u, std::thread::hardware_concurrency()));
-        std::vector<std::thread> threads;
-        for (unsigned t = 1; t < n; ++t)
-            threads.emplace_back(worker);
-        worker();
-        for (std::thread& t : threads)
-            t.join();
+        RunOnWorkers(2, worker);
     }
     const auto packed = std::chrono::steady_clock::now();
     r->secondsReading = std::chrono::duration<double>(packed - start).count();

@@ -1,11 +1,25 @@
 #include "tools/brino-make/Progress.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
 
+namespace {
+
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
 BuildProgress::BuildProgress(int nFrames, bool bEnabled)
-    : m_nFrames(nFrames), m_bEnabled(bEnabled && nFrames > 0) {}
+    : m_nFrames(nFrames), m_bEnabled(bEnabled && nFrames > 0) {
+    for (std::atomic<int>& n : m_anDone)
+        n = 0;
+}
 
 BuildProgress::~BuildProgress() {
     Finish();
@@ -18,30 +32,31 @@ bool BuildProgress::ErrorIsTerminal() {
 void BuildProgress::Done(Stage stage) {
     if (!m_bEnabled)
         return;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    ++m_anDone[stage];
-    const auto now = std::chrono::steady_clock::now();
-    if (m_bDrawn && now - m_lastDraw < std::chrono::milliseconds(100) &&
-        m_anDone[kPacked] < m_nFrames)
+    const bool last = ++m_anDone[stage] == m_nFrames && stage == kPacked;
+    const int64_t now = NowMs();
+    if (!last && m_bDrawn && now - m_lastDrawMs < 100)
         return;
-    m_lastDraw = now;
+    if (m_drawing.test_and_set())
+        return; // another worker is drawing
+    m_lastDrawMs = now;
     Draw();
+    m_drawing.clear();
 }
 
 void BuildProgress::Draw() {
     const int width = 30;
-    const long work = m_anDone[0] + m_anDone[1] + m_anDone[2];
+    const int read = m_anDone[kRead], reduced = m_anDone[kReduced], packed = m_anDone[kPacked];
+    const long work = long(read) + reduced + packed;
     const int filled = static_cast<int>(work * width / (3L * m_nFrames));
     std::string bar(static_cast<size_t>(filled), '#');
     bar.resize(width, '.');
-    std::fprintf(stderr, "\r[%s] read %d, reduced %d, packed %d of %d frames", bar.c_str(),
-                 m_anDone[kRead], m_anDone[kReduced], m_anDone[kPacked], m_nFrames);
+    std::fprintf(stderr, "\r[%s] read %d, reduced %d, packed %d of %d frames", bar.c_str(), read,
+                 reduced, packed, m_nFrames);
     std::fflush(stderr);
     m_bDrawn = true;
 }
 
 void BuildProgress::Finish() {
-    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_bDrawn)
         std::fprintf(stderr, "\r%*s\r", 79, "");
     m_bDrawn = false;

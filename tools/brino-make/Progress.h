@@ -1,11 +1,13 @@
 // The progress bar of a build on a terminal: frames read, reduced and
 // packed, redrawn in place on standard error at most ten times a second.
-// Workers report from their own threads; drawing is serialised here.
-// Off when standard error is not a terminal or --quiet is given.
+// Workers report from their own threads: the counts are atomic, and whoever
+// finds the bar free draws it while the others go on (no lock, so the same
+// code serves builds without threads). Off when standard error is not a
+// terminal or --quiet is given.
 #pragma once
 
-#include <chrono>
-#include <mutex>
+#include <atomic>
+#include <cstdint>
 
 class BuildProgress {
 public:
@@ -15,6 +17,7 @@ public:
     enum Stage { kRead, kReduced, kPacked };
     void Done(Stage stage);
     // Clears the bar, so that messages after it start on a clean line.
+    // Call it when no worker reports any more.
     void Finish();
 
     // True when standard error is a terminal.
@@ -23,10 +26,10 @@ public:
 private:
     void Draw();
 
-    std::mutex m_mutex;
     int m_nFrames;
-    int m_anDone[3] = {0, 0, 0};
+    std::atomic<int> m_anDone[3];
     bool m_bEnabled;
-    bool m_bDrawn = false;
-    std::chrono::steady_clock::time_point m_lastDraw;
+    std::atomic_flag m_drawing = ATOMIC_FLAG_INIT;
+    std::atomic<bool> m_bDrawn{false};
+    std::atomic<int64_t> m_lastDrawMs{0};
 };
