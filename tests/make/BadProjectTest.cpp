@@ -64,8 +64,11 @@ const BadProject kCases[] = {
     {"missing file", [](const std::string& d) { Replace(d, "art/go_*.png", "art/go.png"); },
      "'art/go.png' does not exist"},
     {"area outside the picture",
-     [](const std::string& d) { Replace(d, "area = [1, 1, 6, 4]", "area = [1, 1, 8, 4]"); },
-     "button 0 (\"Go\"): area [1, 1, 8, 4] is not on the 8x6 picture"},
+     [](const std::string& d) { Replace(d, "area = [1, 1, 6, 4]", "area = [1, 1, 9, 4]"); },
+     "button 0 (\"Go\"): area [1, 1, 9, 4] is not on the 8x6 picture"},
+    {"area below the picture",
+     [](const std::string& d) { Replace(d, "area = [1, 1, 6, 4]", "area = [1, 6, 6, 6]"); },
+     "area [1, 6, 6, 6] is not on the 8x6 picture"},
     {"inverted area",
      [](const std::string& d) {
          Replace(d, "area = [1, 1, 6, 4]", "area = [1, 1, 6, 4]\narea2 = [5, 1, 2, 4]");

@@ -2,7 +2,7 @@
 // whose entries decode to the same pictures: on the demo, and on a data
 // directory made by hand with the kinds of entries other tools write (4-bit
 // and 24-bit pictures, short colour tables, all three methods, a program
-// path with a byte beyond ASCII).
+// path with a byte beyond ASCII, an area to the picture's width and height).
 #include "image/Newdib.h"
 #include "pak/PakWriter.h"
 #include "tests/make/MakeFixtures.h"
@@ -87,7 +87,7 @@ TEST(RoundTrip, HandMadeDataDirectory) {
     WriteFileBytes(dir / "FILES/BRINO.INI",
                    std::string("SND\\A.WAV\r\nSND\\B.WAV\r\n2\r\n3\r\n100\r\n2\r\n50\r\n"
                                "PICS\\ALL.PAK\r\n8x6\r\n"
-                               "0,0,3,2\r\n4,3,7,5\r\nTOOLS\\RUN.SH\r\n"
+                               "0,0,3,2\r\n0,0,8,6\r\nTOOLS\\RUN.SH\r\n"
                                "5,0,7,1\r\n-1,-1,-1,-1\r\nTOOLS\\CAF\xC9.SH\r\n"));
     WriteFileBytes(dir / "SND/A.WAV", std::string("RIFF a"));
     WriteFileBytes(dir / "SND/B.WAV", std::string("RIFF b"));

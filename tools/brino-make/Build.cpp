@@ -100,12 +100,15 @@ std::string AreaText(const RECT& r) {
 }
 
 // An area must lie on the picture; [-1, -1, -1, -1] is the second area that
-// no click hits. Edges are inclusive, as the launcher's hit test counts them.
+// no click hits. The launcher's hit test counts both edges in, but authors
+// who count the right and bottom edges out write the picture's width and
+// height there, so those are accepted too: nothing of such an area is off the
+// picture but a line no click can reach.
 bool AreaOnPicture(const RECT& r, int cx, int cy, bool bNoneAllowed) {
     if (bNoneAllowed && r.left == -1 && r.top == -1 && r.right == -1 && r.bottom == -1)
         return true;
-    return r.left >= 0 && r.top >= 0 && r.left <= r.right && r.top <= r.bottom && r.right < cx &&
-           r.bottom < cy;
+    return r.left >= 0 && r.top >= 0 && r.left <= r.right && r.top <= r.bottom && r.left < cx &&
+           r.top < cy && r.right <= cx && r.bottom <= cy;
 }
 
 bool ReadSource(const Project& project, const ProjectSound& sound, std::vector<BYTE>* pBytes,
