@@ -43,6 +43,11 @@ const BadProject kCases[] = {
      "brino.toml:10: [press]: unknown key 'perod'"},
     {"syntax error", [](const std::string& d) { Replace(d, "period = 80", "period = "); },
      "brino.toml:6:"},
+    {"malformed table header", [](const std::string& d) { Replace(d, "[press]", "[[.press]]"); },
+     "brino.toml:9: Error while parsing key"},
+    {"text beyond ASCII outside a string",
+     [](const std::string& d) { Replace(d, "period = 80", "period = 80 \xC3\xA9"); },
+     "brino.toml:6: a character beyond ASCII outside a string or comment"},
     {"wrong size",
      [](const std::string& d) {
          WriteIndexedPngFile(d + "/art/intro_1.png", TestPicture(9, 6, 1), nullptr);

@@ -38,6 +38,7 @@ name = "Go"
 frames = ["art/go_*.png"]
 area = [1, 1, 6, 4]
 program = "GO.SH"
+# Grüße: text beyond ASCII in comments and strings is allowed
 )";
 
 void WriteSmallProject(const std::string& dir) {

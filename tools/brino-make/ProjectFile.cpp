@@ -1,8 +1,15 @@
 #include "tools/brino-make/ProjectFile.h"
 
+// toml++ 3.3 checks its parser's state with assertions where NDEBUG is not
+// set, and some malformed table headers ("[[.x]]") break one of them before
+// the parser reports them as errors, as it does where NDEBUG is set: the
+// error is the answer in every build, so the assertions stay off.
+#define TOML_ASSERT(expr) static_cast<void>(0)
 #include <toml++/toml.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 namespace {
@@ -264,6 +271,51 @@ std::string SoundText(const ProjectSound& sound) {
            " }";
 }
 
+// The line of the first byte beyond ASCII outside strings and comments, or 0.
+// TOML allows none there; toml++ 3.3 reaches an unreachable point in its
+// check for Unicode blanks on some of them, so they are refused before it
+// sees them. Strings and comments are followed as TOML writes them: basic
+// and literal, on one line or (tripled quotes) on several.
+int FirstNonAsciiOutsideText(const std::string& text) {
+    int line = 1;
+    size_t i = 0;
+    const size_t n = text.size();
+    auto starts = [&](const char* q) { return text.compare(i, 3, q) == 0; };
+    while (i < n) {
+        const char c = text[i];
+        if (c == '\n') {
+            ++line;
+            ++i;
+        } else if (c == '#') {
+            while (i < n && text[i] != '\n')
+                ++i;
+        } else if (starts("\"\"\"") || starts("'''")) {
+            const std::string close = text.substr(i, 3);
+            const bool escapes = c == '"';
+            for (i += 3; i < n && text.compare(i, 3, close) != 0; ++i) {
+                if (text[i] == '\n')
+                    ++line;
+                else if (escapes && text[i] == '\\' && i + 1 < n && text[i + 1] != '\n')
+                    ++i;
+            }
+            i += 3;
+            while (i < n && text[i] == c) // up to two quotes may close the string too
+                ++i;
+        } else if (c == '"' || c == '\'') {
+            for (++i; i < n && text[i] != c && text[i] != '\n'; ++i)
+                if (c == '"' && text[i] == '\\' && i + 1 < n && text[i + 1] != '\n')
+                    ++i;
+            if (i < n && text[i] == c)
+                ++i;
+        } else if (static_cast<unsigned char>(c) >= 0x80) {
+            return line;
+        } else {
+            ++i;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 bool StaysInside(const std::string& path) {
@@ -285,9 +337,21 @@ bool ReadProjectFile(const std::string& path, Project* p, std::vector<std::strin
     p->file = path;
     p->dir = std::filesystem::path(path).parent_path();
     ProjectReader r(path, pProblems);
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        pProblems->push_back(path + ": cannot be read");
+        return false;
+    }
+    const int nLine = FirstNonAsciiOutsideText(text);
+    if (nLine > 0) {
+        pProblems->push_back(path + ":" + std::to_string(nLine) +
+                             ": a character beyond ASCII outside a string or comment");
+        return false;
+    }
     toml::table root;
     try {
-        root = toml::parse_file(path);
+        root = toml::parse(text, path);
     } catch (const toml::parse_error& e) {
         std::string at = path;
         if (e.source().begin.line > 0)
