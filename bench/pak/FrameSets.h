@@ -1,9 +1,9 @@
 // The benchmark frame sets by name, so that every benchmark measures both:
 // "flat" (BenchFrames.h: drawn frames that pack to about 6% with the LZ
 // encoder, tokens nearly always back to back) and "photo" (PhotoFrames.h:
-// dithered, photograph-like frames that pack to about 23%, short tokens
-// between literal spans). Decoders behave differently on the two, so a
-// change is judged on both.
+// dithered, photograph-like frames that pack to about 21%, with twice the
+// tokens and literal spans between them). Decoders behave differently on
+// the two, so a change is judged on both.
 #pragma once
 
 #include "bench/pak/BenchFrames.h"

@@ -1,20 +1,21 @@
 // Photograph-like 640x480 8-bit frames for benchmarks, the kind launchers
-// ship: a gradient background, a rendered scene in a window (sky with soft
-// clouds, hills with a noise texture, a shaded ball that moves from frame to
-// frame), a scanned paper panel with grain and small text, and bevelled
-// buttons, all reduced to 256 colours by Floyd-Steinberg error diffusion, as
-// converted artwork is. Drawn in code so that every benchmark makes the same
-// pictures; header-only.
+// ship: a dark background under a dithered title band, a rendered scene in
+// a window (sky with soft clouds, hills with a noise texture and film
+// grain, a shaded ball that moves from frame to frame), a scanned paper
+// panel with grain and small text, and bevelled buttons, all reduced to 256
+// colours by Floyd-Steinberg error diffusion, as converted artwork is.
+// Drawn in code so that every benchmark makes the same pictures;
+// header-only.
 //
 // The palette is shared out as a converter with a good palette would: ramps
 // of close shades for the background, the paper and the buttons (dithered
 // along the ramp), and the scene's 160 most used colours (the popularity
 // method) for the scene, dithered in full colour; the scene carries film
-// grain. Unlike the flat drawings of BenchFrames.h (about 6%) these pack to
-// about 24% with the LZ encoder: dithered shades repeat only in short
-// stretches, so a frame holds about 14000 tokens, mostly back-references of
-// a few bytes, and about 40% of them follow a literal span (the flat
-// frames: about 4000 tokens, a quarter after literals).
+// grain. Unlike the flat drawings of BenchFrames.h (about 6%, 4200 tokens a
+// frame, three in four straight after another token) these pack to about
+// 21% with the LZ encoder, as real frames do: about 7800 tokens a frame,
+// literal spans of about 8 bytes between them, and more than half of the
+// tokens straight after a literal span.
 #pragma once
 
 #include "bench/pak/BenchFrames.h"
@@ -79,7 +80,7 @@ const int kButtonW = 288, kButtonH = 80;
 const int kButtonX[4] = {24, 328, 24, 328}, kButtonY[4] = {280, 280, 376, 376};
 
 // Film grain of the scanned scene, in 0..255 steps from darkest to lightest.
-const float kFilmGrain = 8;
+const float kFilmGrain = 20;
 
 struct Rgb {
     float r, g, b;
@@ -134,9 +135,8 @@ inline const std::vector<Shade>& Backdrop() {
         std::vector<Shade> px(static_cast<size_t>(kWidth) * kHeight);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
-                // Background: a vertical gradient, a little darker at the sides.
-                const double dx = x / double(kWidth) - 0.5;
-                const double v = (0.2 + 0.6 * y / kHeight) * (1 - 0.06 * dx * dx);
+                // Background: one dark shade below a title band that fades into it.
+                const double v = y < 32 ? 0.5 - 0.3 * y / 32 : 10.0 / (kBackSize - 1);
                 px[static_cast<size_t>(y) * kWidth + x] =
                     Shade{kBackRamp, static_cast<float>(v), {}};
             }
