@@ -30,10 +30,8 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__) && defined(__GNUC__)
-#include <emmintrin.h>
-#define PAK_LZ_WIDE 1
-#endif
+// The 16-byte primitives: SSE2 or plain C++, chosen by CMake.
+#include "PakLzWide.h"
 
 namespace {
 
@@ -179,8 +177,6 @@ StepResult ExactStep(Cursor& c) {
     return kGoOn;
 }
 
-#if PAK_LZ_WIDE
-
 // Margins of the fast loop. Within them every token's fields can be loaded
 // 4 bytes at a time, and a run's whole expansion (at most 132 bytes, stored
 // 16 at a time) fits after a literal span of up to 15 bytes.
@@ -189,6 +185,9 @@ const size_t kFastOutput = 160;
 // Bytes past the output position that wide stores may touch: a
 // back-reference of up to 32 bytes is always copied as two 16-byte moves.
 const size_t kSlack = 32;
+// An entry packed to more than 1/kLiteralSpanShare of its size takes the
+// fast loop for literal spans (FastLoop<false>).
+const size_t kLiteralSpanShare = 8;
 // Above this length a back-reference is copied with block copies.
 const size_t kBulkCopy = 256;
 // The smallest multiple of each distance below 16 that is at least 16.
@@ -239,39 +238,24 @@ constexpr BackRefForms kForms = MakeBackRefForms();
 const DWORD kSelMask[4] = {0, 0xFFu, 0xFFFFu, 0xFFFFFFFFu};
 const DWORD kSelHigh[4] = {0, 0xFFFFFF00u, 0xFFFF0000u, 0};
 
-inline __m128i Load16(const BYTE* p) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-inline void Store16(BYTE* p, __m128i v) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-}
+using pakwide::Load16;
+using pakwide::Store16;
 
 // Writes the run's k * n bytes (and up to 15 more, inside the slack).
 inline size_t FastRun(BYTE* dst, const BYTE* pattern, unsigned ctl) {
     const unsigned k = ((ctl >> 5) & 3) + 1;
     const size_t total = k * ((ctl & 0x1F) + 2);
-    __m128i v;
-    switch (k) {
-    case 1:
-        v = _mm_set1_epi8(static_cast<char>(pattern[0]));
-        break;
-    case 2:
-        v = _mm_set1_epi16(static_cast<short>(PakReadLe16(pattern)));
-        break;
-    case 4:
-        v = _mm_set1_epi32(static_cast<int>(PakReadLe32(pattern)));
-        break;
-    default: {
+    if (k == 3) {
         // A period of 3 does not divide 16: store 16 pattern bytes every 15.
         BYTE b[16];
         for (unsigned j = 0; j < 16; ++j)
             b[j] = pattern[j % 3];
-        v = Load16(b);
+        const pakwide::Bytes16 v = Load16(b);
         for (size_t j = 0; j < total; j += 15)
             Store16(dst + j, v);
         return total;
     }
-    }
+    const pakwide::Bytes16 v = pakwide::Repeat(pattern, k);
     for (size_t j = 0; j < total; j += 16)
         Store16(dst + j, v);
     return total;
@@ -300,7 +284,7 @@ inline void FastCopyMatch(BYTE* dst, size_t dist, size_t n) {
             std::memset(dst, src[0], n);
             return;
         }
-        const __m128i v = _mm_set1_epi8(static_cast<char>(src[0]));
+        const pakwide::Bytes16 v = pakwide::Repeat(src, 1);
         for (size_t j = 0; j < n; j += 16)
             Store16(dst + j, v);
         return;
@@ -320,7 +304,14 @@ inline void FastCopyMatch(BYTE* dst, size_t dist, size_t n) {
 
 // Decodes while the margins hold; leaves p on a token it does not take
 // (not a token, a bad reference, a back-reference too long for the room).
-inline void FastLoop(Cursor& c) {
+//
+// Two kinds of stream want two loops. Where tokens mostly follow each other
+// directly (flat drawings), kTokensFirst tests one byte for a token first
+// and keeps the escape search off the path from one token to the next.
+// Where short tokens sit between literal spans (dithered pictures), that
+// test is mispredicted often; without it, 16 bytes are stored as literals
+// and searched for the escape before every token, a span of 0 included.
+template <bool kTokensFirst> void FastLoop(Cursor& c) {
     const BYTE* in = c.in;
     BYTE* out = c.out;
     const size_t pLimit = c.end - kFastInput;
@@ -328,20 +319,18 @@ inline void FastLoop(Cursor& c) {
     size_t p = c.p;
     size_t q = c.q;
     const BYTE e = c.e;
-    const __m128i ve = _mm_set1_epi8(static_cast<char>(e));
+    const pakwide::EscapeFinder escapes(e);
     while (p <= pLimit && q <= qLimit) {
-        // Tokens often follow each other directly: testing one byte first
-        // keeps the vector compare off the path from one token to the next.
-        if (in[p] != e) {
-            const __m128i v = Load16(in + p);
-            const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, ve)));
+        if (!kTokensFirst || in[p] != e) {
+            const pakwide::Bytes16 v = Load16(in + p);
+            const unsigned mask = escapes.Mask(v);
             Store16(out + q, v);
             if (mask == 0) {
                 p += 16;
                 q += 16;
                 continue;
             }
-            const unsigned literals = static_cast<unsigned>(__builtin_ctz(mask));
+            const unsigned literals = pakwide::LowestBit(mask);
             p += literals;
             q += literals;
         }
@@ -376,8 +365,6 @@ inline void FastLoop(Cursor& c) {
     c.q = q;
 }
 
-#endif // PAK_LZ_WIDE
-
 } // namespace
 
 PakDecodeResult PakLzDecodeChecked(const BYTE* pPacked, DWORD dwPackedSize, BYTE* pOut,
@@ -387,19 +374,20 @@ PakDecodeResult PakLzDecodeChecked(const BYTE* pPacked, DWORD dwPackedSize, BYTE
     Cursor c{
         pPacked, dwPackedSize, pOut, dwUnpackedSize, 1, 0, pPacked[0], PakDecodeStatus::kComplete};
     size_t dirtyEnd = 0; // bytes up to here past q may hold fast-loop slack
-#if PAK_LZ_WIDE
+    // The stream says which fast loop suits it: packed to more than an
+    // eighth of its size, it is mostly short tokens between literal spans.
+    const bool literalSpans = c.end > c.cap / kLiteralSpanShare;
     for (;;) {
         if (c.end - c.p >= kFastInput && c.cap - c.q >= kFastOutput) {
-            FastLoop(c);
+            if (literalSpans)
+                FastLoop<false>(c);
+            else
+                FastLoop<true>(c);
             dirtyEnd = c.q + kSlack;
         }
         if (c.p >= c.end || ExactStep(c) == kStop)
             break;
     }
-#else
-    while (c.p < c.end && ExactStep(c) == kGoOn) {
-    }
-#endif
     if (dirtyEnd > c.q)
         std::memset(pOut + c.q, 0, std::min(dirtyEnd, c.cap) - c.q);
     return {static_cast<DWORD>(c.q), c.status};

@@ -1,0 +1,73 @@
+// The LZ decoder's 16-byte primitives in plain C++, chosen by CMake where
+// the compiler does not target SSE2 (the 32-bit Windows build); the same
+// interface as wide/sse2/PakLzWide.h. Private to PakLzDecode.cpp.
+//
+// 16 bytes are two 64-bit words read in little-endian order whatever the
+// machine's, so bit 8i of a word is byte i; the escape test works on all
+// eight bytes of a word at once.
+#pragma once
+
+#include "platform/WinTypes.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace pakwide {
+
+struct Bytes16 {
+    BYTE b[16];
+};
+
+inline Bytes16 Load16(const BYTE* p) {
+    Bytes16 v;
+    std::memcpy(v.b, p, 16);
+    return v;
+}
+inline void Store16(BYTE* p, const Bytes16& v) {
+    std::memcpy(p, v.b, 16);
+}
+
+// 16 bytes repeating the first 1, 2 or 4 bytes at p (k = 1, 2, 4).
+inline Bytes16 Repeat(const BYTE* p, unsigned k) {
+    Bytes16 v;
+    for (unsigned j = 0; j < 16; ++j)
+        v.b[j] = p[j & (k - 1)];
+    return v;
+}
+
+inline uint64_t Word(const BYTE* b) {
+    uint64_t w = 0;
+    for (unsigned i = 0; i < 8; ++i)
+        w |= static_cast<uint64_t>(b[i]) << (8 * i);
+    return w;
+}
+
+class EscapeFinder {
+public:
+    explicit EscapeFinder(BYTE e) : m_e(e * 0x0101010101010101ull) {}
+    // Bit i set when byte i of v is the escape value.
+    unsigned Mask(const Bytes16& v) const { return Bits(Word(v.b)) | Bits(Word(v.b + 8)) << 8; }
+
+private:
+    // One bit per byte equal to the escape value. The zero-byte test is
+    // exact (no borrow runs from one byte into the next); the multiply
+    // gathers the eight flags into the top byte.
+    unsigned Bits(uint64_t w) const {
+        const uint64_t x = w ^ m_e;
+        const uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+        const uint64_t zero = ~(((x & low7) + low7) | x | low7);
+        return static_cast<unsigned>(((zero >> 7) * 0x0102040810204080ull) >> 56);
+    }
+    uint64_t m_e;
+};
+
+// Index of the lowest set bit; mask is not 0. The lowest bit alone, times
+// a de Bruijn constant, puts a distinct pattern in the top five bits.
+inline unsigned LowestBit(unsigned mask) {
+    static const BYTE kIndex[32] = {0,  1,  28, 2,  29, 14, 24, 3, 30, 22, 20, 15, 25, 17, 4,  8,
+                                    31, 27, 13, 23, 21, 19, 16, 7, 26, 12, 18, 6,  11, 5,  10, 9};
+    const uint32_t m = static_cast<uint32_t>(mask);
+    return kIndex[((m & (0u - m)) * 0x077CB531u) >> 27];
+}
+
+} // namespace pakwide

@@ -1,0 +1,52 @@
+// The LZ decoder's 16-byte primitives with SSE2, chosen by CMake where the
+// compiler targets it (pak/CMakeLists.txt); wide/portable/PakLzWide.h is
+// the same interface in plain C++. Private to PakLzDecode.cpp.
+#pragma once
+
+#include "platform/WinTypes.h"
+
+#include <emmintrin.h>
+
+namespace pakwide {
+
+typedef __m128i Bytes16;
+
+inline Bytes16 Load16(const BYTE* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline void Store16(BYTE* p, Bytes16 v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+// 16 bytes repeating the first 1, 2 or 4 bytes at p (k = 1, 2, 4).
+inline Bytes16 Repeat(const BYTE* p, unsigned k) {
+    switch (k) {
+    case 1:
+        return _mm_set1_epi8(static_cast<char>(p[0]));
+    case 2:
+        return _mm_set1_epi16(static_cast<short>(p[0] | p[1] << 8));
+    default:
+        return _mm_set1_epi32(static_cast<int>(static_cast<DWORD>(p[0]) | p[1] << 8 | p[2] << 16 |
+                                               static_cast<DWORD>(p[3]) << 24));
+    }
+}
+
+// Finds the escape value among 16 bytes.
+class EscapeFinder {
+public:
+    explicit EscapeFinder(BYTE e) : m_e(_mm_set1_epi8(static_cast<char>(e))) {}
+    // Bit i set when byte i of v is the escape value.
+    unsigned Mask(Bytes16 v) const {
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, m_e)));
+    }
+
+private:
+    __m128i m_e;
+};
+
+// Index of the lowest set bit; mask is not 0.
+inline unsigned LowestBit(unsigned mask) {
+    return static_cast<unsigned>(__builtin_ctz(mask));
+}
+
+} // namespace pakwide
