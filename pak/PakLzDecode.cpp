@@ -183,8 +183,9 @@ StepResult ExactStep(Cursor& c) {
 const size_t kFastInput = 32;
 const size_t kFastOutput = 160;
 // Bytes past the output position that wide stores may touch: a
-// back-reference of up to 32 bytes is always copied as two 16-byte moves.
-const size_t kSlack = 32;
+// back-reference from 16 or more bytes back is always copied as two
+// 16-byte moves, or four in the loop for literal spans.
+const size_t kSlack = 64;
 // An entry packed to more than 1/kLiteralSpanShare of its size takes the
 // fast loop for literal spans (FastLoop<false>).
 const size_t kLiteralSpanShare = 8;
@@ -264,17 +265,21 @@ inline size_t FastRun(BYTE* dst, const BYTE* pattern, unsigned ctl) {
 // Copies n bytes from dist bytes back (1 <= dist, room for n + kSlack).
 // Every 16-byte load ends at or before the first byte not yet stored, so
 // overlapping copies repeat the bytes just written, as a byte-wise copy does.
-inline void FastCopyMatch(BYTE* dst, size_t dist, size_t n) {
+// kFirst bytes (32 or 64) are moved whatever n is, so that the common
+// lengths take no branch on n: 64 where back-references are short and
+// varied (dithered pictures), 32 where they are mostly long.
+template <size_t kFirst> void FastCopyMatch(BYTE* dst, size_t dist, size_t n) {
+    static_assert(kFirst % 16 == 0 && kFirst <= kSlack, "moves stay inside the slack");
     const BYTE* src = dst - dist;
     if (dist >= 16) {
-        Store16(dst, Load16(src));
-        Store16(dst + 16, Load16(src + 16));
-        if (n > 32) {
+        for (size_t j = 0; j < kFirst; j += 16)
+            Store16(dst + j, Load16(src + j));
+        if (n > kFirst) {
             if (n > kBulkCopy) {
-                CopyMatch(dst + 32, dist, n - 32);
+                CopyMatch(dst + kFirst, dist, n - kFirst);
                 return;
             }
-            for (size_t j = 32; j < n; j += 16)
+            for (size_t j = kFirst; j < n; j += 16)
                 Store16(dst + j, Load16(src + j));
         }
         return;
@@ -354,7 +359,7 @@ template <bool kTokensFirst> void FastLoop(Cursor& c) {
         // Not a token, a bad reference or too long for the room: the exact step decides.
         if (dist - 1 >= q || n > c.cap - q - kSlack)
             break;
-        FastCopyMatch(out + q, dist, n);
+        FastCopyMatch<kTokensFirst ? 32 : 64>(out + q, dist, n);
         q += n;
         // The token's length straight from its control byte: offset width
         // 1, 2 or 4, plus a length field of 1, 2 or 4 bytes in the long form.
