@@ -242,7 +242,12 @@ const DWORD kSelHigh[4] = {0, 0xFFFFFF00u, 0xFFFF0000u, 0};
 using pakwide::Load16;
 using pakwide::Store16;
 
-// Writes the run's k * n bytes (and up to 15 more, inside the slack).
+// A run's pattern of k = 1, 2 or 4 bytes as a 4-byte unit: the low k bytes
+// of the little-endian value, times a constant that copies them upwards.
+const DWORD kRunMask[5] = {0, 0xFFu, 0xFFFFu, 0, 0xFFFFFFFFu};
+const DWORD kRunSpread[5] = {0, 0x01010101u, 0x00010001u, 0, 1};
+
+// Writes the run's k * n bytes (and up to 31 more, inside the slack).
 inline size_t FastRun(BYTE* dst, const BYTE* pattern, unsigned ctl) {
     const unsigned k = ((ctl >> 5) & 3) + 1;
     const size_t total = k * ((ctl & 0x1F) + 2);
@@ -256,8 +261,12 @@ inline size_t FastRun(BYTE* dst, const BYTE* pattern, unsigned ctl) {
             Store16(dst + j, v);
         return total;
     }
-    const pakwide::Bytes16 v = pakwide::Repeat(pattern, k);
-    for (size_t j = 0; j < total; j += 16)
+    // k = 1, 2 or 4: the pattern's first k bytes, repeated to 4 by a multiply.
+    const pakwide::Bytes16 v =
+        pakwide::RepeatUnit((PakReadLe32(pattern) & kRunMask[k]) * kRunSpread[k]);
+    Store16(dst, v);
+    Store16(dst + 16, v);
+    for (size_t j = 32; j < total; j += 16)
         Store16(dst + j, v);
     return total;
 }
@@ -289,7 +298,7 @@ template <size_t kFirst> void FastCopyMatch(BYTE* dst, size_t dist, size_t n) {
             std::memset(dst, src[0], n);
             return;
         }
-        const pakwide::Bytes16 v = pakwide::Repeat(src, 1);
+        const pakwide::Bytes16 v = pakwide::RepeatUnit(src[0] * 0x01010101u);
         for (size_t j = 0; j < n; j += 16)
             Store16(dst + j, v);
         return;

@@ -27,11 +27,11 @@ inline void Store16(BYTE* p, const Bytes16& v) {
     std::memcpy(p, v.b, 16);
 }
 
-// 16 bytes repeating the first 1, 2 or 4 bytes at p (k = 1, 2, 4).
-inline Bytes16 Repeat(const BYTE* p, unsigned k) {
+// 16 bytes repeating a 4-byte unit, given as its little-endian value.
+inline Bytes16 RepeatUnit(DWORD unit) {
     Bytes16 v;
     for (unsigned j = 0; j < 16; ++j)
-        v.b[j] = p[j & (k - 1)];
+        v.b[j] = static_cast<BYTE>(unit >> (8 * (j & 3)));
     return v;
 }
 

@@ -18,17 +18,9 @@ inline void Store16(BYTE* p, Bytes16 v) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
 
-// 16 bytes repeating the first 1, 2 or 4 bytes at p (k = 1, 2, 4).
-inline Bytes16 Repeat(const BYTE* p, unsigned k) {
-    switch (k) {
-    case 1:
-        return _mm_set1_epi8(static_cast<char>(p[0]));
-    case 2:
-        return _mm_set1_epi16(static_cast<short>(p[0] | p[1] << 8));
-    default:
-        return _mm_set1_epi32(static_cast<int>(static_cast<DWORD>(p[0]) | p[1] << 8 | p[2] << 16 |
-                                               static_cast<DWORD>(p[3]) << 24));
-    }
+// 16 bytes repeating a 4-byte unit, given as its little-endian value.
+inline Bytes16 RepeatUnit(DWORD unit) {
+    return _mm_set1_epi32(static_cast<int>(unit));
 }
 
 // Finds the escape value among 16 bytes.
