@@ -2,9 +2,10 @@
 // the compiler does not target SSE2 (the 32-bit Windows build); the same
 // interface as wide/sse2/PakLzWide.h. Private to PakLzDecode.cpp.
 //
-// 16 bytes are two 64-bit words read in little-endian order whatever the
-// machine's, so bit 8i of a word is byte i; the escape test works on all
-// eight bytes of a word at once.
+// 16 bytes are two 64-bit words in the machine's byte order. The escape
+// test works on all eight bytes of a word at once and keeps each byte's
+// flag in that byte, so only gathering the flags into a bit mask depends on
+// the byte order; the test for it folds to a constant.
 #pragma once
 
 #include "platform/WinTypes.h"
@@ -15,48 +16,56 @@
 namespace pakwide {
 
 struct Bytes16 {
-    BYTE b[16];
+    uint64_t w[2];
 };
 
 inline Bytes16 Load16(const BYTE* p) {
     Bytes16 v;
-    std::memcpy(v.b, p, 16);
+    std::memcpy(v.w, p, 16);
     return v;
 }
 inline void Store16(BYTE* p, const Bytes16& v) {
-    std::memcpy(p, v.b, 16);
+    std::memcpy(p, v.w, 16);
 }
 
 // 16 bytes repeating a 4-byte unit, given as its little-endian value.
 inline Bytes16 RepeatUnit(DWORD unit) {
-    Bytes16 v;
-    for (unsigned j = 0; j < 16; ++j)
-        v.b[j] = static_cast<BYTE>(unit >> (8 * (j & 3)));
-    return v;
+    const BYTE b[4] = {static_cast<BYTE>(unit), static_cast<BYTE>(unit >> 8),
+                       static_cast<BYTE>(unit >> 16), static_cast<BYTE>(unit >> 24)};
+    uint32_t u;
+    std::memcpy(&u, b, 4);
+    const uint64_t w = u | static_cast<uint64_t>(u) << 32;
+    return Bytes16{{w, w}};
 }
 
-inline uint64_t Word(const BYTE* b) {
-    uint64_t w = 0;
-    for (unsigned i = 0; i < 8; ++i)
-        w |= static_cast<uint64_t>(b[i]) << (8 * i);
-    return w;
+inline bool LittleEndian() {
+    const uint16_t probe = 1;
+    BYTE first;
+    std::memcpy(&first, &probe, 1);
+    return first == 1;
 }
 
 class EscapeFinder {
 public:
     explicit EscapeFinder(BYTE e) : m_e(e * 0x0101010101010101ull) {}
     // Bit i set when byte i of v is the escape value.
-    unsigned Mask(const Bytes16& v) const { return Bits(Word(v.b)) | Bits(Word(v.b + 8)) << 8; }
+    unsigned Mask(const Bytes16& v) const { return Bits(v.w[0]) | Bits(v.w[1]) << 8; }
 
 private:
-    // One bit per byte equal to the escape value. The zero-byte test is
-    // exact (no borrow runs from one byte into the next); the multiply
-    // gathers the eight flags into the top byte.
+    // One bit per byte equal to the escape value, in memory order. The
+    // zero-byte test is exact (no borrow runs from one byte into the next);
+    // the multiply gathers the eight flags into the top byte.
     unsigned Bits(uint64_t w) const {
         const uint64_t x = w ^ m_e;
         const uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
-        const uint64_t zero = ~(((x & low7) + low7) | x | low7);
-        return static_cast<unsigned>(((zero >> 7) * 0x0102040810204080ull) >> 56);
+        uint64_t flags = ~(((x & low7) + low7) | x | low7) >> 7;
+        if (!LittleEndian()) {
+            uint64_t swapped = 0;
+            for (unsigned i = 0; i < 8; ++i)
+                swapped |= (flags >> (8 * i) & 0xFF) << (56 - 8 * i);
+            flags = swapped;
+        }
+        return static_cast<unsigned>((flags * 0x0102040810204080ull) >> 56);
     }
     uint64_t m_e;
 };
