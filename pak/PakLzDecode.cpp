@@ -1,7 +1,7 @@
-// The escape-byte LZ decoder: a wide fast loop inside safe margins and an
+// The escape-byte LZ decoder: wide fast loops inside safe margins and an
 // exact, bounds-checked step for everything else.
 //
-// Policy at the edges (both paths give byte for byte the same result as the
+// Policy at the edges (all paths give byte for byte the same result as the
 // plain one-byte-at-a-time algorithm):
 // - fewer than two bytes of packed data: no token, nothing decoded;
 // - a token cut short by the end of the data (an escape as the last byte, a
@@ -18,11 +18,15 @@
 // Overlapping back-references repeat the bytes just written, as a byte-wise
 // copy does; bulk copies are only used where they give the same bytes.
 //
-// The fast loop runs while at least kFastInput packed bytes and kFastOutput
+// A fast loop runs while at least kFastInput packed bytes and kFastOutput
 // output bytes remain. It stores 16 bytes at a time and may write up to
 // kSlack bytes past the current output position; later tokens overwrite
 // them, and whatever is left past the final position is zeroed again before
-// returning, so the caller's zero fill stays intact.
+// returning, so the caller's zero fill stays intact. Which of the two fast
+// loops an entry takes depends only on its packed and unpacked sizes (see
+// FastLoop); both produce the same bytes, and the exact step takes over
+// from either at the same tokens. The 16-byte moves and the escape search
+// come from PakLzWide.h: SSE2 or plain C++, as CMake chooses.
 #include "pak/PakLzDecode.h"
 
 #include "pak/PakEntryHeader.h"
