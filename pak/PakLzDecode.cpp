@@ -181,11 +181,13 @@ StepResult ExactStep(Cursor& c) {
     return kGoOn;
 }
 
-// Margins of the fast loop. Within them every token's fields can be loaded
-// 4 bytes at a time, and a run's whole expansion (at most 132 bytes, stored
-// 16 at a time) fits after a literal span of up to 15 bytes.
-const size_t kFastInput = 32;
-const size_t kFastOutput = 160;
+// Margins of the fast loops. Within them the 64 bytes from the read
+// position can be searched for escapes, every token's fields can be loaded
+// 4 bytes at a time after a literal span of up to 63 bytes, and a run's
+// whole expansion (at most 132 bytes, stored 16 at a time, 144 at most)
+// fits after such a span.
+const size_t kFastInput = 80;
+const size_t kFastOutput = 224;
 // Bytes past the output position that wide stores may touch: a
 // back-reference from 16 or more bytes back is always copied as two
 // 16-byte moves, or four in the loop for literal spans.
@@ -245,6 +247,14 @@ const DWORD kSelHigh[4] = {0, 0xFFFFFF00u, 0xFFFF0000u, 0};
 
 using pakwide::Load16;
 using pakwide::Store16;
+
+// Escapes among the 64 bytes at p, bit i for p[i].
+inline uint64_t EscapeMask64(const pakwide::EscapeFinder& escapes, const BYTE* p) {
+    return static_cast<uint64_t>(escapes.Mask(Load16(p))) |
+           static_cast<uint64_t>(escapes.Mask(Load16(p + 16))) << 16 |
+           static_cast<uint64_t>(escapes.Mask(Load16(p + 32))) << 32 |
+           static_cast<uint64_t>(escapes.Mask(Load16(p + 48))) << 48;
+}
 
 // A run's pattern of k = 1, 2 or 4 bytes as a 4-byte unit: the low k bytes
 // of the little-endian value, times a constant that copies them upwards.
@@ -327,8 +337,12 @@ template <size_t kFirst> void FastCopyMatch(BYTE* dst, size_t dist, size_t n) {
 // directly (flat drawings), kTokensFirst tests one byte for a token first
 // and keeps the escape search off the path from one token to the next.
 // Where short tokens sit between literal spans (dithered pictures), that
-// test is mispredicted often; without it, 16 bytes are stored as literals
-// and searched for the escape before every token, a span of 0 included.
+// test is mispredicted often. The other loop keeps a mask of the escapes
+// among the next 64 packed bytes, searched once for several tokens, and
+// takes each token's literal span from it without a branch on the span's
+// length: 16 literal bytes are stored whatever it is, 0 included. Bytes of
+// a token's fields that equal the escape value sit below the read position
+// once the token is taken, so the mask's bits below it are never looked at.
 template <bool kTokensFirst> void FastLoop(Cursor& c) {
     const BYTE* in = c.in;
     BYTE* out = c.out;
@@ -338,17 +352,44 @@ template <bool kTokensFirst> void FastLoop(Cursor& c) {
     size_t q = c.q;
     const BYTE e = c.e;
     const pakwide::EscapeFinder escapes(e);
+    // Escapes among in[base, base + 64), bit i for in[base + i].
+    size_t base = p;
+    uint64_t bits = kTokensFirst ? 0 : EscapeMask64(escapes, in + p);
     while (p <= pLimit && q <= qLimit) {
-        if (!kTokensFirst || in[p] != e) {
-            const pakwide::Bytes16 v = Load16(in + p);
-            const unsigned mask = escapes.Mask(v);
-            Store16(out + q, v);
-            if (mask == 0) {
-                p += 16;
-                q += 16;
-                continue;
+        if (kTokensFirst) {
+            if (in[p] != e) {
+                const pakwide::Bytes16 v = Load16(in + p);
+                const unsigned mask = escapes.Mask(v);
+                Store16(out + q, v);
+                if (mask == 0) {
+                    p += 16;
+                    q += 16;
+                    continue;
+                }
+                const unsigned literals = pakwide::LowestBit(mask);
+                p += literals;
+                q += literals;
             }
-            const unsigned literals = pakwide::LowestBit(mask);
+        } else {
+            const size_t off = p - base;
+            uint64_t m = off < 64 ? bits >> off : 0;
+            if (m == 0) {
+                // No escape left in the mask: search the next 64 bytes.
+                base = p;
+                bits = EscapeMask64(escapes, in + p);
+                m = bits;
+                if (m == 0) {
+                    for (size_t j = 0; j < 64; j += 16)
+                        Store16(out + q + j, Load16(in + p + j));
+                    p += 64;
+                    q += 64;
+                    continue;
+                }
+            }
+            const size_t literals = pakwide::LowestBit64(m);
+            Store16(out + q, Load16(in + p));
+            for (size_t j = 16; j < literals; j += 16)
+                Store16(out + q + j, Load16(in + p + j));
             p += literals;
             q += literals;
         }

@@ -78,5 +78,9 @@ inline unsigned LowestBit(unsigned mask) {
     const uint32_t m = static_cast<uint32_t>(mask);
     return kIndex[((m & (0u - m)) * 0x077CB531u) >> 27];
 }
+inline unsigned LowestBit64(uint64_t mask) {
+    const unsigned low = static_cast<unsigned>(mask & 0xFFFFFFFFu);
+    return low ? LowestBit(low) : 32 + LowestBit(static_cast<unsigned>(mask >> 32));
+}
 
 } // namespace pakwide

@@ -5,6 +5,7 @@
 
 #include "platform/WinTypes.h"
 
+#include <cstdint>
 #include <emmintrin.h>
 
 namespace pakwide {
@@ -39,6 +40,9 @@ private:
 // Index of the lowest set bit; mask is not 0.
 inline unsigned LowestBit(unsigned mask) {
     return static_cast<unsigned>(__builtin_ctz(mask));
+}
+inline unsigned LowestBit64(uint64_t mask) {
+    return static_cast<unsigned>(__builtin_ctzll(mask));
 }
 
 } // namespace pakwide
