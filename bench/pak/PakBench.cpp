@@ -7,8 +7,10 @@
 //   BM_PakInflate      raw DEFLATE decoding of the same frames
 //   BM_ZlibInflate     the same streams through bare zlib
 //   BM_LoadPakEntry    loading every entry of an archive from the file
-//   BM_PakLzEncode     packing a frame (authoring side, for reference)
-// bytes_per_second is decoded bytes; the "ratio" counter is packed / raw.
+//   BM_PakLzEncode     packing the frames with the LZ encoder (authoring side)
+//   BM_PakDeflateEncode  the same with raw DEFLATE at level 9, for comparison
+// bytes_per_second is decoded (for the encoders: raw) bytes; the "ratio"
+// counter is packed / raw.
 #include "bench/pak/FrameSets.h"
 #include "pak/PakInflate.h"
 #include "pak/PakLzDecode.h"
@@ -164,12 +166,27 @@ void BM_LoadPakEntry(benchmark::State& state) {
 BENCHMARK(BM_LoadPakEntry)->ArgsProduct({{0, 1}, {kPakStored, kPakLz, kPakDeflate}});
 
 void BM_PakLzEncode(benchmark::State& state) {
-    const std::vector<BYTE>& f = Frames(state).raw[0];
+    const FrameSet& s = Frames(state);
     for (auto _ : state)
-        benchmark::DoNotOptimize(PakLzEncode(f));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.size()));
+        for (const auto& f : s.raw)
+            benchmark::DoNotOptimize(PakLzEncode(f));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.rawBytes));
+    state.counters["ratio"] = static_cast<double>(s.lzBytes) / static_cast<double>(s.rawBytes);
 }
 BENCHMARK(BM_PakLzEncode)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+void BM_PakDeflateEncode(benchmark::State& state) {
+    const FrameSet& s = Frames(state);
+    std::vector<BYTE> packed;
+    for (auto _ : state)
+        for (const auto& f : s.raw) {
+            PakEncode(kPakDeflate, f.data(), f.size(), &packed, nullptr);
+            benchmark::DoNotOptimize(packed.data());
+        }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.rawBytes));
+    state.counters["ratio"] = static_cast<double>(s.deflateBytes) / static_cast<double>(s.rawBytes);
+}
+BENCHMARK(BM_PakDeflateEncode)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
