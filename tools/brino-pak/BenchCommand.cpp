@@ -112,7 +112,8 @@ int RunBench(int argc, char** argv) {
         t.bytes += e.header.dwUnpackedSize;
     }
     for (unsigned long round = 0; round < repeat; ++round) {
-        for (auto& [method, t] : times) {
+        for (auto& methodTimes : times) {
+            const BYTE method = methodTimes.first;
             const double decode = TimeSeconds([&] {
                 for (BenchEntry& e : entries)
                     if (e.header.bMethod == method)
@@ -123,7 +124,7 @@ int RunBench(int argc, char** argv) {
                     if (e.header.bMethod == method)
                         std::memcpy(e.out.data(), e.expected.data(), e.out.size());
             });
-            t.rounds.Add(decode, copy);
+            methodTimes.second.rounds.Add(decode, copy);
         }
     }
     unsigned long wrong = 0;
