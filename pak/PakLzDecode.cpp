@@ -193,8 +193,10 @@ const size_t kFastOutput = 224;
 // 16-byte moves, or four in the loop for literal spans.
 const size_t kSlack = 64;
 // An entry packed to more than 1/kLiteralSpanShare of its size takes the
-// fast loop for literal spans (FastLoop<false>).
-const size_t kLiteralSpanShare = 8;
+// fast loop for literal spans (FastLoop<false>). Measured on frames mixing
+// flat drawing and dithered picture, that loop is the faster one from about
+// 8% on; flat drawings pack to about 6%.
+const size_t kLiteralSpanShare = 12;
 // Above this length a back-reference is copied with block copies.
 const size_t kBulkCopy = 256;
 // The smallest multiple of each distance below 16 that is at least 16.
@@ -433,8 +435,8 @@ PakDecodeResult PakLzDecodeChecked(const BYTE* pPacked, DWORD dwPackedSize, BYTE
     Cursor c{
         pPacked, dwPackedSize, pOut, dwUnpackedSize, 1, 0, pPacked[0], PakDecodeStatus::kComplete};
     size_t dirtyEnd = 0; // bytes up to here past q may hold fast-loop slack
-    // The stream says which fast loop suits it: packed to more than an
-    // eighth of its size, it is mostly short tokens between literal spans.
+    // The stream says which fast loop suits it: packed to more than a
+    // twelfth of its size, it is mostly short tokens between literal spans.
     const bool literalSpans = c.end > c.cap / kLiteralSpanShare;
     for (;;) {
         if (c.end - c.p >= kFastInput && c.cap - c.q >= kFastOutput) {

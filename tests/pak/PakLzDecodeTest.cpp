@@ -356,7 +356,7 @@ void ExpectSameAsReference(const Bytes& packed, size_t cap, const std::string& w
 } // namespace
 
 // Streams of long tokens and streams of short tokens between literal spans
-// (which pack to more than an eighth of their size) take different fast
+// (which pack to more than a twelfth of their size) take different fast
 // loops; both are compared with the reference.
 TEST(PakLzDecode, MatchesReferenceOnRandomStreams) {
     std::mt19937 rng(2024);
@@ -367,7 +367,7 @@ TEST(PakLzDecode, MatchesReferenceOnRandomStreams) {
         Bytes packed = RandomStream(rng, 1 + rng() % 120, damage, shortTokens);
         Bytes full(1 << 20, 0);
         const size_t produced = RefLzDecode(packed, full).produced;
-        spanStreams += shortTokens && packed.size() * 8 > produced && produced > 200;
+        spanStreams += shortTokens && packed.size() * 12 > produced && produced > 200;
         // The exact size, some room to spare, and a block that is too small.
         for (size_t cap : {produced, produced + 1 + rng() % 300,
                            produced > 0 ? static_cast<size_t>(rng() % produced) : size_t(0)})
