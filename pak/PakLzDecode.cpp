@@ -197,6 +197,10 @@ const size_t kSlack = 64;
 // flat drawing and dithered picture, that loop is the faster one from about
 // 8% on; flat drawings pack to about 6%.
 const size_t kLiteralSpanShare = 12;
+// How far ahead of the output position its cache lines are asked for: the
+// blocks are fresh, and waiting for each line as it is first written costs
+// more than the hint (measured: about a tenth on dithered pictures).
+const size_t kPrefetchAhead = 1024;
 // Above this length a back-reference is copied with block copies.
 const size_t kBulkCopy = 256;
 // The smallest multiple of each distance below 16 that is at least 16.
@@ -358,6 +362,7 @@ template <bool kTokensFirst> void FastLoop(Cursor& c) {
     size_t base = p;
     uint64_t bits = kTokensFirst ? 0 : EscapeMask64(escapes, in + p);
     while (p <= pLimit && q <= qLimit) {
+        pakwide::PrefetchAhead(out + q, kPrefetchAhead);
         if (kTokensFirst) {
             if (in[p] != e) {
                 const pakwide::Bytes16 v = Load16(in + p);

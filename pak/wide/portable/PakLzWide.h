@@ -10,6 +10,7 @@
 
 #include "platform/WinTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -37,6 +38,9 @@ inline Bytes16 RepeatUnit(DWORD unit) {
     const uint64_t w = u | static_cast<uint64_t>(u) << 32;
     return Bytes16{{w, w}};
 }
+
+// Plain C++ has no cache hint: nothing to do.
+inline void PrefetchAhead(const BYTE*, size_t) {}
 
 inline bool LittleEndian() {
     const uint16_t probe = 1;

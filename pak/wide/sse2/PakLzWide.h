@@ -5,6 +5,7 @@
 
 #include "platform/WinTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <emmintrin.h>
 
@@ -22,6 +23,14 @@ inline void Store16(BYTE* p, Bytes16 v) {
 // 16 bytes repeating a 4-byte unit, given as its little-endian value.
 inline Bytes16 RepeatUnit(DWORD unit) {
     return _mm_set1_epi32(static_cast<int>(unit));
+}
+
+// Asks for the cache line `ahead` bytes past p, which the decoder will write
+// soon: its output blocks are fresh and out of cache. Only a hint; the
+// address is formed as an integer, as it may lie past the block.
+inline void PrefetchAhead(const BYTE* p, size_t ahead) {
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(p) + ahead),
+                 _MM_HINT_T0);
 }
 
 // Finds the escape value among 16 bytes.
