@@ -4,7 +4,7 @@
 // Whatever escapes the framework (out of memory while the window is being
 // made) is shown in a message box and ends the program with status 1.
 #include "app/BRINO.h"
-#include "platform/window/BackendFactory.h"
+#include "platform/desktop/BackendFactory.h"
 
 #include <cstdio>
 #include <new>

@@ -3,9 +3,9 @@
 #include "launcher/Handoff.h"
 
 #include "launcher/StartPlan.h"
+#include "platform/CurrentDirectory.h"
 #include "platform/window/Backend.h"
 #include "platform/window/FrameWnd.h"
-#include "platform/window/Process.h"
 
 #include <cerrno>
 #include <cstring>

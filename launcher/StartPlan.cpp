@@ -6,7 +6,7 @@
 
 #include "launcher/Handoff.h"
 #include "launcher/StartRules.h"
-#include "platform/window/Process.h"
+#include "platform/CurrentDirectory.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The part of the start plan that differs by system: how a file is found
-// and what starts it. Each system has its half (launcher/posix,
-// launcher/win32), chosen by CMake.
+// and what starts it. Each system has its half (StartRules_posix.cpp,
+// StartRules_win32.cpp), chosen by CMake.
 #pragma once
 
 #include "launcher/StartPlan.h"

@@ -8,6 +8,7 @@
 // CMakeLists.txt), so these paths are also checked for leaks and invalid
 // accesses there; the allocation walk at the end fails every allocation of
 // a whole run, one at a time, under both.
+#include "tests/support/FailingNew.h"
 #include "tests/support/TestFiles.h"
 #include "tests/view/LauncherData.h"
 #include "tests/window/ChildProbe.h"
@@ -76,6 +77,7 @@ protected:
             ScopedChdir inDir(dir.path());
             fault::FailNth(nFailAt);
             try {
+                failing_new::Scope failing;
                 status = AfxWinMain();
             } catch (const std::bad_alloc&) {
                 status = 1;

@@ -5,9 +5,9 @@
 #include "pak/PakLzEncode.h"
 #include "platform/FaultInjection.h"
 #include "platform/File.h"
-#include "tests/pak/FailingNew.h"
 #include "tests/pak/LzReference.h"
 #include "tests/pak/PakArchiveFixture.h"
+#include "tests/support/FailingNew.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>

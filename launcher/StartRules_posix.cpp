@@ -15,7 +15,7 @@
 
 #include "platform/DosPath.h"
 #include "platform/FileKind.h"
-#include "platform/window/Process.h"
+#include "platform/ProgramSearch.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,29 +28,6 @@ bool IsProgram(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
            ::access(path.c_str(), X_OK) == 0;
-}
-
-// `name` along PATH, absolute entries only: a relative entry would be read
-// from the data's directory the hand-off is in.
-std::string FindOnPath(const std::string& name) {
-    const char* pszPath = std::getenv("PATH");
-    if (pszPath == NULL)
-        return std::string();
-    std::string path = pszPath;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t colon = path.find(':', start);
-        if (colon == std::string::npos)
-            colon = path.size();
-        std::string dir = path.substr(start, colon - start);
-        start = colon + 1;
-        if (dir.empty() || dir[0] != '/')
-            continue;
-        std::string candidate = dir + "/" + name;
-        if (IsProgram(candidate))
-            return candidate;
-    }
-    return std::string();
 }
 
 // The helper program the variable `var` names, else `fallback` along PATH;

@@ -6,7 +6,7 @@
 
 #include "launcher/StartRules.h"
 
-#include "platform/window/Process.h"
+#include "platform/ProgramSearch.h"
 
 #include <cerrno>
 #include <filesystem>
