@@ -82,6 +82,7 @@ StartPlan PlanStart(const char* pszProgram) {
         plan.pathError =
             "the file name is longer than " + std::to_string(kHandoffFileSize - 1) + " characters";
         plan.problem = "file name too long";
+        plan.nFileError = ENAMETOOLONG;
         return plan;
     }
     std::error_code ec;

@@ -36,6 +36,10 @@ struct StartPlan {
     std::string directory; // host directory it starts in; empty for a link
     std::string with;      // Wine or the opener that starts it, or empty
     std::string problem;   // why it cannot start, in a few plain words, or empty
+    // With a problem of the file itself: ENOENT when nothing is there,
+    // EACCES when what is there cannot be started (not allowed to run, a
+    // directory), ENAMETOOLONG when the split refused the name; 0 otherwise.
+    int nFileError = 0;
     // The split or the change of directory failed: the launcher shows "Path
     // error in txt file" (it still starts the file when the directory alone
     // failed). Says what failed, or empty.

@@ -17,6 +17,7 @@
 #include "platform/FileKind.h"
 #include "platform/ProgramSearch.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -85,9 +86,11 @@ void ChooseFileStarter(StartPlan& plan, const std::string& hostPath, const char*
     case FileKind::kMissing:
         plan.path.clear();
         plan.problem = "no such file";
+        plan.nFileError = ENOENT;
         return;
     case FileKind::kDirectory:
         plan.problem = "a directory, not a file";
+        plan.nFileError = EACCES;
         return;
     case FileKind::kUnreadable:
         plan.problem = "the file cannot be read";
@@ -95,6 +98,7 @@ void ChooseFileStarter(StartPlan& plan, const std::string& hostPath, const char*
     case FileKind::kNativeProgram:
         if (::access(hostPath.c_str(), X_OK) != 0) {
             plan.problem = "not allowed to run";
+            plan.nFileError = EACCES;
             return;
         }
         plan.exec = hostPath; // as found from the current directory, as always

@@ -40,6 +40,7 @@ void ChooseFileStarter(StartPlan& plan, const std::string& hostPath, const char*
     plan.kind = StartPlan::kProgram;
     if (hostPath.empty()) {
         plan.problem = "no such file";
+        plan.nFileError = ENOENT;
         return;
     }
     std::error_code ec;
@@ -47,6 +48,7 @@ void ChooseFileStarter(StartPlan& plan, const std::string& hostPath, const char*
     plan.path = ec ? hostPath : abs.string();
     if (std::filesystem::is_directory(hostPath, ec)) {
         plan.problem = "a directory, not a file";
+        plan.nFileError = EACCES;
         return;
     }
     if (IsProgramName(hostPath)) {

@@ -49,6 +49,7 @@ TEST(BrinoCheck, ExampleDirectoryAsJson) {
 
     ProcessResult r = Check("--json " + ShellQuote(dir.path()));
     EXPECT_EQ(r.status, 0) << r.out << r.err;
+    const std::string home = std::filesystem::canonical(dir.path()).string();
     EXPECT_EQ(r.out, "{\n"
                      "  \"introSound\": \"SOUND\\\\TICK.WAV\",\n"
                      "  \"buttonSound\": \"SOUND\\\\PRESS.WAV\",\n"
@@ -69,8 +70,19 @@ TEST(BrinoCheck, ExampleDirectoryAsJson) {
                      "\"program\": \"EXTRAS\\\\VIEWER.EXE\"}\n"
                      "  ],\n"
                      "  \"messages\": [],\n"
-                     "  \"problems\": []\n"
-                     "}\n");
+                     "  \"problems\": [],\n"
+                     "  \"starts\": [\n"
+                     "    {\"kind\": \"program\", \"path\": \"" +
+                         home +
+                         "/install/setup.exe\", \"with\": null, \"problem\": null},\n"
+                         "    {\"kind\": \"program\", \"path\": \"" +
+                         home +
+                         "/TOUR/TOUR.EXE\", \"with\": null, \"problem\": null},\n"
+                         "    {\"kind\": \"program\", \"path\": \"" +
+                         home +
+                         "/Extras/Viewer.exe\", \"with\": null, \"problem\": null}\n"
+                         "  ]\n"
+                         "}\n");
 }
 
 TEST(BrinoCheck, ProblemsMessagesAndExitStatus) {
@@ -131,4 +143,55 @@ TEST(BrinoCheck, UsageErrorsAndUnreadableInput) {
         EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << ": " << r.err;
     }
     EXPECT_EQ(Check("--help").status, 0);
+}
+
+// Each button judged as the hand-off starts it: the `starts` key in file
+// order, and a Windows program without Wine or a document without an
+// opener counted as a problem. PATH holds only a stand-in opener.
+TEST(BrinoCheck, StartsSayHowEachButtonWouldStart) {
+    TempDir dir;
+    std::string ini = "S\r\nS\r\n5\r\n1\r\n10\r\n1\r\n10\r\nFILES\\P.PAK\r\n10x10\r\n";
+    for (const char* program : {"DEMO\\PLAY.EXE", "MANUAL\\INDEX.HTM", "mailto:help@example.org",
+                                "NOPE.EXE", "MISSING\\X"})
+        ini += std::string("0,0,1,1\r\n0,0,1,1\r\n") + program + "\r\n";
+    WriteFileBytes(dir / "FILES/BRINO.INI", ini);
+    WriteFileBytes(dir / "demo/play.exe", std::string("MZ"));
+    WriteFileBytes(dir / "manual/index.htm", std::string("<html></html>"));
+    WriteExecutable(dir / "bin/xdg-open", "#!/bin/sh\n");
+    const std::string home = std::filesystem::canonical(dir.path()).string();
+
+    ProcessResult r = RunProcess("env -u BRINO_WINE -u BRINO_OPEN PATH=" + ShellQuote(dir / "bin") +
+                                 " " + BRINO_CHECK_EXE + " --json " + ShellQuote(dir.path()));
+    EXPECT_EQ(r.status, 1);
+    const std::string opener = dir / "bin/xdg-open";
+    EXPECT_NE(
+        r.out.find("  \"starts\": [\n"
+                   "    {\"kind\": \"windows-program\", \"path\": \"" +
+                   home +
+                   "/demo/play.exe\", \"with\": null, \"problem\": \"Windows programs need "
+                   "Wine, which is not installed\"},\n"
+                   "    {\"kind\": \"document\", \"path\": \"" +
+                   home + "/manual/index.htm\", \"with\": \"" + opener +
+                   "\", \"problem\": null},\n"
+                   "    {\"kind\": \"link\", \"path\": \"mailto:help@example.org\", \"with\": \"" +
+                   opener +
+                   "\", \"problem\": null},\n"
+                   "    {\"kind\": \"program\", \"path\": null, \"with\": null, \"problem\": "
+                   "\"no such file\"},\n"
+                   "    {\"kind\": \"program\", \"path\": null, \"with\": null, \"problem\": "
+                   "\"no such file\"}\n"
+                   "  ]\n}\n"),
+        std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\"line 12: button 0: program 'DEMO\\\\PLAY.EXE': Windows programs need "
+                         "Wine, which is not installed\""),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\"line 21: button 3: program 'NOPE.EXE' does not exist\""),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\"line 24: button 4: directory 'MISSING' cannot be entered"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("INDEX.HTM'"), std::string::npos) << "a document with an opener is fine";
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "launcher/LaunchConfig.h"
+#include "launcher/StartPlan.h"
 
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@ struct DataCheckReport {
     CLaunchConfig config;
     // How many button records the launcher reads: min(N, MAX_BUTTONS), >= 0.
     int nButtonsRead = 0;
+    // How each button read would start, in file order.
+    std::vector<StartPlan> starts;
     std::vector<std::string> messages;
     std::vector<std::string> problems;
 };

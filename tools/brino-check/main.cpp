@@ -51,6 +51,20 @@ std::string StringList(const std::vector<std::string>& items, const char* indent
     return s + indent + "]";
 }
 
+// A text, or null when it is empty.
+std::string JsonStringOrNull(const std::string& text) {
+    return text.empty() ? "null" : toolkit::JsonString(text);
+}
+
+// {"kind", "path", "with", "problem"}: how one button would start. A
+// directory that cannot be entered is the problem when the start itself
+// has none.
+std::string StartJson(const StartPlan& p) {
+    return std::string("{\"kind\": \"") + StartKindName(p.kind) +
+           "\", \"path\": " + JsonStringOrNull(p.path) + ", \"with\": " + JsonStringOrNull(p.with) +
+           ", \"problem\": " + JsonStringOrNull(p.problem.empty() ? p.pathError : p.problem) + "}";
+}
+
 void PrintJson(const DataCheckReport& r) {
     using toolkit::JsonString;
     const CLaunchConfig& c = r.config;
@@ -74,9 +88,21 @@ void PrintJson(const DataCheckReport& r) {
     }
     s += r.nButtonsRead ? "\n  ],\n" : "],\n";
     s += "  \"messages\": " + StringList(r.messages, "  ") + ",\n";
-    s += "  \"problems\": " + StringList(r.problems, "  ") + "\n";
+    s += "  \"problems\": " + StringList(r.problems, "  ") + ",\n";
+    s += "  \"starts\": [";
+    for (size_t k = 0; k < r.starts.size(); ++k)
+        s += std::string(k ? "," : "") + "\n    " + StartJson(r.starts[k]);
+    s += r.starts.empty() ? "]\n" : "\n  ]\n";
     s += "}\n";
     std::fputs(s.c_str(), stdout);
+}
+
+// "KIND PATH in DIRECTORY", and "with" the program that opens it.
+std::string StartText(const StartPlan& p) {
+    std::string text = DescribeStart(p);
+    if (!p.with.empty())
+        text += " with " + p.with;
+    return text;
 }
 
 void PrintText(const DataCheckReport& r, const std::string& dir) {
@@ -93,6 +119,13 @@ void PrintText(const DataCheckReport& r, const std::string& dir) {
         const LAUNCHBUTTON& b = c.m_aButtons[k];
         std::printf("  button %d          areas %s and %s, runs %s\n", k,
                     RectText(b.rcArea1).c_str(), RectText(b.rcArea2).c_str(), b.szProgram);
+        if (static_cast<size_t>(k) < r.starts.size()) {
+            const StartPlan& p = r.starts[k];
+            if (p.problem.empty())
+                std::printf("                    starts %s\n", StartText(p).c_str());
+            else
+                std::printf("                    cannot start: %s\n", p.problem.c_str());
+        }
     }
     if (!r.messages.empty()) {
         std::printf("Messages the launcher would show while reading:\n");
