@@ -46,6 +46,7 @@ intptr_t ShellOpen(const std::string& target) {
             break;
         case ERROR_NO_ASSOCIATION:
         case ERROR_DDE_FAIL:
+        case ERROR_BAD_EXE_FORMAT: // no association: the shell tried the file itself
             errno = ENOEXEC;
             break;
         case ERROR_ACCESS_DENIED:

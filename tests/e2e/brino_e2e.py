@@ -605,8 +605,16 @@ def scenario_linux_wine(run):
 
 def scenario_open_document(run):
     """The Windows launcher opens a .txt document through the shell: under
-    Wine its own text viewer starts with the file (seen as a new process)."""
+    Wine its own text viewer starts with the file (seen as a new process).
+    Wine's prefix maps .txt to no program of its own (it leaves that to the
+    host's desktop), so the scenario maps it to Wine's text viewer first, as
+    a Windows system has it."""
     run.start_display()
+    run.start_wine_session()
+    reg = run.run_captured([run.wine, "reg", "add", r"HKCR\.txt", "/ve", "/d", "txtfile", "/f"],
+                           timeout=120)
+    if reg.returncode != 0:
+        fail("could not map .txt to Wine's text viewer: %s" % reg.stderr.strip())
     run.make_data(intro=2, buttons=1, program="DOCS\\README.TXT")
     os.makedirs(os.path.join(run.dir, "DOCS"))
     with open(os.path.join(run.dir, "DOCS", "README.TXT"), "w") as f:
@@ -616,7 +624,9 @@ def scenario_open_document(run):
     click_last_button(run)
     status = run.wait_exit(30)
     if status is None or status != 0:
-        fail("launcher did not close after the hand-off (status %s)" % status)
+        run.screenshot(os.path.join(run.args.shots, "wine-open-document-failed.png"))
+        fail("launcher did not close after the hand-off (status %s); processes: %s" %
+             (status, sorted(set(wine_processes(run).values()))))
     end = time.time() + 30 * run.slow
     while time.time() < end:
         new = [c for p, c in wine_processes(run).items()
@@ -663,6 +673,9 @@ def main():
     p.add_argument("--linux-bin", help="with --wine: the Linux launcher and brino-pak from here")
     p.add_argument("scenario", choices=sorted(SCENARIOS))
     args = p.parse_args()
+    if args.linux_bin and not os.path.exists(os.path.join(args.linux_bin, "brino")):
+        fail("no Linux launcher in %s: build it first (cmake --preset default && "
+             "cmake --build --preset default)" % args.linux_bin)
     # A hang shows where it is before the test runner's timeout ends the run.
     faulthandler.dump_traceback_later(240 if args.wine else 100)
     os.makedirs(args.shots, exist_ok=True)
