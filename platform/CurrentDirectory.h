@@ -8,6 +8,7 @@
 
 int _chdir(const char* dirname);
 
-// The system's own change of directory to a host path (CurrentDirectory_posix.cpp,
-// CurrentDirectory_win32.cpp): 0, or -1 with errno set.
+// The system's own change of directory to a host path, in each system's
+// half (CurrentDirectory_posix.cpp, CurrentDirectory_win32.cpp): 0, or -1
+// with errno set.
 int ChangeHostDirectory(const std::string& hostPath);
