@@ -1,20 +1,58 @@
-// The brino program: picks the desktop to run on and enters the framework,
-// which runs the application object theApp. No command line is read.
+// The brino program: reads the command line (CommandLine.h), changes into
+// the data directory, picks the desktop to run on and enters the framework,
+// which runs the application object theApp.
 //
-// Whatever escapes the framework (out of memory while the window is being
-// made) is shown in a message box and ends the program with status 1.
+// - On Windows, a GUI program, the output goes to the console of whoever
+//   started it, when its streams lead nowhere (ConsoleStreams.h).
+// - Every message box's text also goes to stderr as "brino: TEXT", with
+//   ": DETAIL" when the launcher knows more, so that a terminal or a script
+//   sees what the user saw.
+// - With no desktop to run on: "brino: cannot open a window: REASON" on
+//   stderr (said by the backend table) and exit status 1.
+// - Whatever escapes the framework (out of memory while the window is being
+//   made) is shown in a message box and ends the program with status 1.
 #include "app/BRINO.h"
+#include "app/CommandLine.h"
+#include "launcher/HandoffStart.h"
+#include "platform/ConsoleStreams.h"
 #include "platform/desktop/BackendFactory.h"
+#include "platform/window/MessageReport.h"
+#include "platform/window/Sound.h"
 
 #include <cstdio>
+#include <iostream>
 #include <new>
 
-int main() {
+namespace {
+
+void ReportOnStderr(const std::string& text, const std::string& detail) {
+    if (detail.empty())
+        std::fprintf(stderr, "brino: %s\n", text.c_str());
+    else
+        std::fprintf(stderr, "brino: %s: %s\n", text.c_str(), detail.c_str());
+    std::fflush(stderr);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    AttachConsoleStreams();
+    LaunchOptions options;
+    int status = ParseCommandLine(argc, argv, &options, std::cout, std::cerr);
+    if (status == kRunLauncher)
+        status = EnterDataDirectory(options, std::cerr);
+    if (status != kRunLauncher)
+        return status;
+
+    AfxSetMessageReport(ReportOnStderr);
+    AfxMuteSounds(options.bMute);
+    SetHandoffDryRun(options.bDryRun);
+    theApp.m_nScale = options.nScale;
+    theApp.m_bFullScreen = options.bFullScreen;
+
     std::unique_ptr<Backend> backend = CreateDefaultBackend();
-    if (!backend) {
-        std::fprintf(stderr, "brino: no desktop to run on\n");
+    if (!backend)
         return 1;
-    }
     AfxSetBackend(backend.get());
     int nExitCode = 1;
     try {

@@ -2,9 +2,9 @@
 
 #include "launcher/Handoff.h"
 
+#include "launcher/HandoffStart.h"
 #include "launcher/StartPlan.h"
 #include "platform/CurrentDirectory.h"
-#include "platform/window/Backend.h"
 #include "platform/window/FrameWnd.h"
 
 #include <cerrno>
@@ -36,19 +36,6 @@ BOOL SplitProgramPath(const char* pszProgram, char* pszDir, char* pszFile, BOOL*
     return TRUE;
 }
 
-namespace {
-
-// Carries out a plan that has no problem; false with errno set when the
-// start failed.
-bool StartPlanned(const StartPlan& plan) {
-    Backend& desktop = AfxGetBackend();
-    intptr_t result = plan.bShellOpen ? desktop.OpenDocument(plan.path)
-                                      : desktop.StartProcess(plan.exec, plan.argv);
-    return result >= 0;
-}
-
-} // namespace
-
 void HandOffToProgram(CWnd* pView, const char* pszProgram) {
     StartPlan plan;
     bool bPlanned = true;
@@ -67,7 +54,7 @@ void HandOffToProgram(CWnd* pView, const char* pszProgram) {
             plan = PlanFileStart(szFile);
         }
     }
-    if (bPlanned) {
+    if (bPlanned && !IsHandoffDryRun()) {
         if (plan.problem.empty() && !StartPlanned(plan))
             plan.problem = StartFailure(plan, errno);
         if (!plan.problem.empty()) {
@@ -75,6 +62,8 @@ void HandOffToProgram(CWnd* pView, const char* pszProgram) {
                 std::string(CANNOT_START_TEXT) + " " + pszProgram + ": " + plan.problem;
             pView->MessageBox(text.c_str(), NULL, MB_OK);
         }
+    } else if (bPlanned) {
+        PrintDryRun(plan);
     }
     if (CFrameWnd* pFrame = pView->GetParentFrame())
         pFrame->SendMessage(WM_CLOSE, 0, 0);

@@ -7,6 +7,7 @@
 #include "launcher/Handoff.h"
 #include "launcher/StartRules.h"
 #include "platform/CurrentDirectory.h"
+#include "platform/DosPath.h"
 
 #include <cerrno>
 #include <cstring>
@@ -67,6 +68,9 @@ StartPlan PlanLinkStart(const char* pszLink) {
 StartPlan PlanFileStart(const char* pszFile) {
     StartPlan plan;
     plan.directory = CurrentDirectory();
+    std::error_code ec;
+    std::filesystem::path looked = std::filesystem::absolute(ResolveDosPath(pszFile), ec);
+    plan.lookedFor = ec ? ResolveDosPath(pszFile) : looked.string();
     ChooseFileStarter(plan, FindFileToStart(pszFile), pszFile);
     return plan;
 }

@@ -34,6 +34,7 @@ struct StartPlan {
     Kind kind = kProgram;
     std::string path;      // the host path found, the link itself, or empty
     std::string directory; // host directory it starts in; empty for a link
+    std::string lookedFor; // absolute host path the file was looked for at
     std::string with;      // Wine or the opener that starts it, or empty
     std::string problem;   // why it cannot start, in a few plain words, or empty
     // With a problem of the file itself: ENOENT when nothing is there,

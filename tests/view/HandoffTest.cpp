@@ -6,6 +6,7 @@
 #include "tests/window/ChildProbe.h"
 
 #include "launcher/Handoff.h"
+#include "launcher/HandoffStart.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -229,6 +230,53 @@ TEST_F(HandoffTest, WhenNothingStartsOneBoxSaysWhyBeforeTheScreenCloses) {
             EXPECT_EQ(static_cast<UINT>(MB_OK), b.type);
         for (const auto& p : desktop.Processes())
             EXPECT_EQ(-1, p.result) << "nothing started";
+    }
+}
+
+TEST_F(HandoffTest, ADryRunSaysWhatWouldStartStartsNothingAndCloses) {
+    InstallProbe(dir / "tools/run me.exe");
+    SetHandoffDryRun(TRUE);
+    ::testing::internal::CaptureStdout();
+    RunButton("TOOLS\\RUN ME.EXE");
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    SetHandoffDryRun(FALSE);
+    EXPECT_EQ("would start: program " + Canonical(dir / "tools/run me.exe") + " in " +
+                  Canonical(dir / "tools") + "\n",
+              out);
+    EXPECT_TRUE(desktop.Processes().empty()); // every start would be recorded
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// The dry run names the kind the plan found; a missing file is described by
+// where it was looked for, with no "Cannot start" box.
+TEST_F(HandoffTest, ADryRunNamesDocumentsLinksAndMissingFiles) {
+    TempDir bin;
+    WriteExecutable(bin / "xdg-open", "#!/bin/sh\n");
+    ScopedEnv path("PATH", bin.path());
+    ScopedEnv open("BRINO_OPEN", "", true);
+    WriteFileBytes(dir / "manual/index.htm", std::string("<html></html>"));
+    fs::create_directories(dir / "install");
+    const struct {
+        const char* program;
+        std::string line;
+    } cases[] = {
+        {"MANUAL\\INDEX.HTM",
+         "document " + Canonical(dir / "manual") + "/index.htm in " + Canonical(dir / "manual")},
+        {"mailto:help@example.org", "link mailto:help@example.org in -"},
+        {"INSTALL\\NOTHERE.EXE",
+         "program " + Canonical(dir / "install") + "/NOTHERE.EXE in " + Canonical(dir / "install")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Restart();
+        SetHandoffDryRun(TRUE);
+        ::testing::internal::CaptureStdout();
+        RunButton(c.program);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        SetHandoffDryRun(FALSE);
+        EXPECT_EQ("would start: " + c.line + "\n", out);
+        EXPECT_TRUE(desktop.Processes().empty());
+        EXPECT_TRUE(Boxes().empty());
     }
 }
 

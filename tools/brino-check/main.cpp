@@ -4,6 +4,7 @@
 // problems were found, 2 on a usage error or an unreadable directory or file.
 #include "tools/ToolKit.h"
 #include "tools/brino-check/DataCheck.h"
+#include "tools/brino-check/Overlay.h"
 
 #include "platform/Exceptions.h"
 
@@ -17,7 +18,7 @@ namespace {
 const char* const kTool = "brino-check";
 
 void PrintUsage() {
-    std::printf("usage: brino-check [--json] [DIR]\n"
+    std::printf("usage: brino-check [--json] [--overlay OUT.png] [DIR]\n"
                 "\n"
                 "Reads DIR/FILES/BRINO.INI (DIR defaults to the current directory) with the\n"
                 "launcher's own readers and prints the configuration, the message boxes the\n"
@@ -25,6 +26,8 @@ void PrintUsage() {
                 "lines, counts beyond the limits, and files that do not exist.\n"
                 "\n"
                 "  --json   print one JSON object instead of text\n"
+                "  --overlay OUT.png  write the last introduction frame with each button's\n"
+                "           two click areas outlined and numbered\n"
                 "  --help   show this help\n"
                 "\n"
                 "Exit status: 0 the launcher would run as configured; 1 problems found;\n"
@@ -145,19 +148,23 @@ void PrintText(const DataCheckReport& r, const std::string& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    toolkit::Args args(argc, argv, {});
+    toolkit::Args args(argc, argv, {"overlay"});
     if (args.Flag("help")) {
         PrintUsage();
         return toolkit::kExitOk;
     }
-    std::string unknown = args.Unknown({"json", "help"});
-    if (!unknown.empty() || args.Positionals().size() > 1) {
+    std::string unknown = args.Unknown({"json", "help", "overlay"});
+    if (!unknown.empty() || args.Positionals().size() > 1 || !args.Error().empty()) {
         toolkit::PrintError(kTool,
                             unknown.empty() ? "too many arguments" : "unknown option --" + unknown);
         std::fprintf(stderr, "usage: brino-check [--json] [DIR]\n");
         return toolkit::kExitUsage;
     }
     std::string dir = args.Positionals().empty() ? "." : args.Positionals()[0];
+    std::error_code ecOverlay;
+    const std::string overlay =
+        args.Has("overlay") ? std::filesystem::absolute(args.Option("overlay"), ecOverlay).string()
+                            : "";
 
     std::error_code ec;
     std::filesystem::current_path(dir, ec);
@@ -173,6 +180,11 @@ int main(int argc, char** argv) {
         toolkit::PrintError(kTool, "cannot read " + dir + "/FILES/BRINO.INI: " +
                                        std::strerror(static_cast<int>(e.m_lOsError)));
         return toolkit::kExitUsage;
+    }
+    std::string overlayError;
+    if (!overlay.empty() && !WriteOverlay(report, overlay, &overlayError)) {
+        toolkit::PrintError(kTool, "--overlay: " + overlayError);
+        return toolkit::kExitProblems;
     }
     if (args.Flag("json"))
         PrintJson(report);

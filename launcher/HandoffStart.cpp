@@ -1,0 +1,36 @@
+// The hand-off's start, real or described.
+
+#include "launcher/HandoffStart.h"
+
+#include "platform/window/Backend.h"
+
+#include <cstdio>
+
+namespace {
+
+BOOL g_bDryRun = FALSE;
+
+} // namespace
+
+void SetHandoffDryRun(BOOL bDryRun) {
+    g_bDryRun = bDryRun;
+}
+
+BOOL IsHandoffDryRun() {
+    return g_bDryRun;
+}
+
+bool StartPlanned(const StartPlan& plan) {
+    Backend& desktop = AfxGetBackend();
+    intptr_t result = plan.bShellOpen ? desktop.OpenDocument(plan.path)
+                                      : desktop.StartProcess(plan.exec, plan.argv);
+    return result >= 0;
+}
+
+void PrintDryRun(const StartPlan& plan) {
+    StartPlan described = plan;
+    if (described.path.empty())
+        described.path = plan.lookedFor;
+    std::printf("would start: %s\n", DescribeStart(described).c_str());
+    std::fflush(stdout);
+}
