@@ -59,13 +59,17 @@ bool CopyTree(const fs::path& from, const fs::path& to, std::string* pError) {
 } // namespace
 
 int main(int argc, char** argv) {
-    toolkit::Args args(argc, argv, {});
-    if (args.Positionals().size() != 2 || args.Flag("help")) {
+    CLI::App app("", kTool);
+    toolkit::UseToolConventions(app);
+    std::vector<std::string> dirs;
+    app.add_option("DIRS", dirs);
+    std::string error;
+    if (toolkit::ReadCommandLine(app, argc, argv, &error) != toolkit::CommandLine::kRun ||
+        dirs.size() != 2) {
         std::fprintf(stderr, "usage: %s SRC OUT\n", kTool);
         return toolkit::kExitUsage;
     }
-    const fs::path src = args.Positionals()[0], out = args.Positionals()[1];
-    std::string error;
+    const fs::path src = dirs[0], out = dirs[1];
     if (!CopyTree(src / "FILES", out / "FILES", &error) ||
         !CopyTree(src / "PROGRAMS", out / "PROGRAMS", &error)) {
         toolkit::PrintError(kTool, error);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Prepares this machine for the 32-bit Windows build and its Wine tests:
-#   - the i686 mingw-w64 cross compiler and its zlib (Debian packages);
+#   - the i686 mingw-w64 cross compiler and its zlib, and the header-only
+#     libraries the tools use (CLI11, nlohmann-json), taken from the host
+#     (Debian packages);
 #   - 32-bit Wine, which on a 64-bit-only kernel runs through qemu-user, so
 #     the i386 architecture, qemu-user-static and a binfmt_misc entry for
 #     32-bit x86 ELF files;
@@ -17,7 +19,8 @@ if [ "$(id -u)" -ne 0 ]; then
   SUDO="sudo"
 fi
 
-BUILD_PACKAGES=(g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 libz-mingw-w64-dev cmake ninja-build)
+BUILD_PACKAGES=(g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 libz-mingw-w64-dev cmake ninja-build
+  libcli11-dev nlohmann-json3-dev)
 WINE_PACKAGES=(wine wine32:i386 wine32-preloader:i386 xvfb xdotool x11-utils imagemagick python3)
 
 installed() {

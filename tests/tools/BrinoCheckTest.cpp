@@ -132,3 +132,17 @@ TEST(BrinoCheck, UsageErrorsAndUnreadableInput) {
     }
     EXPECT_EQ(Check("--help").status, 0);
 }
+
+// Data text is single-byte ANSI, not UTF-8: such a byte must neither stop the
+// JSON writer nor be lost.
+TEST(BrinoCheck, AnsiBytesInJsonAreEscapedNotRefused) {
+    TempDir dir;
+    std::string ini = kExample;
+    ini.replace(ini.find("TOUR\\TOUR.EXE"), 13, "TOUR\\T\xc9L\xc9.EXE\x7f");
+    WriteFileBytes(dir / "FILES/BRINO.INI", ini);
+    ProcessResult r = Check("--json " + ShellQuote(dir.path()));
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.out.find("\"program\": \"TOUR\\\\T\\u00c9L\\u00c9.EXE\\u007f\"}"),
+              std::string::npos)
+        << r.out;
+}

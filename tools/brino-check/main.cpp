@@ -31,9 +31,14 @@ void PrintUsage() {
                 "2 usage error, or DIR or its configuration file cannot be read.\n");
 }
 
-std::string RectJson(const RECT& r) {
-    return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
-           std::to_string(r.right) + "," + std::to_string(r.bottom) + "]";
+int UsageError(const std::string& message) {
+    toolkit::PrintError(kTool, message);
+    std::fprintf(stderr, "usage: brino-check [--json] [DIR]\n");
+    return toolkit::kExitUsage;
+}
+
+nlohmann::ordered_json RectJson(const RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
 }
 
 std::string RectText(const RECT& r) {
@@ -41,42 +46,39 @@ std::string RectText(const RECT& r) {
            "," + std::to_string(r.bottom);
 }
 
-std::string StringList(const std::vector<std::string>& items, const char* indent) {
-    if (items.empty())
-        return "[]";
-    std::string s = "[\n";
-    for (size_t i = 0; i < items.size(); ++i)
-        s += std::string(indent) + "  " + toolkit::JsonString(items[i]) +
-             (i + 1 < items.size() ? ",\n" : "\n");
-    return s + indent + "]";
+nlohmann::ordered_json StringList(const std::vector<std::string>& items) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const std::string& item : items)
+        list.push_back(toolkit::AnsiJson(item));
+    return list;
 }
 
+// Key names and order are what scripts read; new keys go at the end.
 void PrintJson(const DataCheckReport& r) {
-    using toolkit::JsonString;
+    using toolkit::AnsiJson;
     const CLaunchConfig& c = r.config;
-    std::string s = "{\n";
-    s += "  \"introSound\": " + JsonString(c.m_szIntroSound) + ",\n";
-    s += "  \"buttonSound\": " + JsonString(c.m_szButtonSound) + ",\n";
-    s += "  \"buttonCount\": " + std::to_string(c.m_nButtons) + ",\n";
-    s += "  \"introFrames\": " + std::to_string(c.m_nIntroFrames) + ",\n";
-    s += "  \"introPeriod\": " + std::to_string(c.m_nIntroPeriod) + ",\n";
-    s += "  \"buttonFrames\": " + std::to_string(c.m_nButtonFrames) + ",\n";
-    s += "  \"buttonPeriod\": " + std::to_string(c.m_nButtonPeriod) + ",\n";
-    s += "  \"pakFile\": " + JsonString(c.m_szPakFile) + ",\n";
-    s += "  \"pictureWidth\": " + std::to_string(c.m_cxPicture) + ",\n";
-    s += "  \"pictureHeight\": " + std::to_string(c.m_cyPicture) + ",\n";
-    s += "  \"buttons\": [";
+    nlohmann::ordered_json report;
+    report["introSound"] = AnsiJson(c.m_szIntroSound);
+    report["buttonSound"] = AnsiJson(c.m_szButtonSound);
+    report["buttonCount"] = c.m_nButtons;
+    report["introFrames"] = c.m_nIntroFrames;
+    report["introPeriod"] = c.m_nIntroPeriod;
+    report["buttonFrames"] = c.m_nButtonFrames;
+    report["buttonPeriod"] = c.m_nButtonPeriod;
+    report["pakFile"] = AnsiJson(c.m_szPakFile);
+    report["pictureWidth"] = c.m_cxPicture;
+    report["pictureHeight"] = c.m_cyPicture;
+    nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
     for (int k = 0; k < r.nButtonsRead; ++k) {
         const LAUNCHBUTTON& b = c.m_aButtons[k];
-        s += std::string(k ? "," : "") + "\n    {\"area1\": " + RectJson(b.rcArea1) +
-             ", \"area2\": " + RectJson(b.rcArea2) + ", \"program\": " + JsonString(b.szProgram) +
-             "}";
+        buttons.push_back({{"area1", RectJson(b.rcArea1)},
+                           {"area2", RectJson(b.rcArea2)},
+                           {"program", AnsiJson(b.szProgram)}});
     }
-    s += r.nButtonsRead ? "\n  ],\n" : "],\n";
-    s += "  \"messages\": " + StringList(r.messages, "  ") + ",\n";
-    s += "  \"problems\": " + StringList(r.problems, "  ") + "\n";
-    s += "}\n";
-    std::fputs(s.c_str(), stdout);
+    report["buttons"] = buttons;
+    report["messages"] = StringList(r.messages);
+    report["problems"] = StringList(r.problems);
+    std::fputs(toolkit::JsonText(report).c_str(), stdout);
 }
 
 void PrintText(const DataCheckReport& r, const std::string& dir) {
@@ -112,19 +114,25 @@ void PrintText(const DataCheckReport& r, const std::string& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    toolkit::Args args(argc, argv, {});
-    if (args.Flag("help")) {
+    CLI::App app("", kTool);
+    toolkit::UseToolConventions(app);
+    bool json = false;
+    std::vector<std::string> dirs;
+    app.add_flag("--json", json);
+    app.add_option("DIR", dirs);
+    std::string error;
+    switch (toolkit::ReadCommandLine(app, argc, argv, &error)) {
+    case toolkit::CommandLine::kHelp:
         PrintUsage();
         return toolkit::kExitOk;
+    case toolkit::CommandLine::kUsageError:
+        return UsageError(error);
+    case toolkit::CommandLine::kRun:
+        break;
     }
-    std::string unknown = args.Unknown({"json", "help"});
-    if (!unknown.empty() || args.Positionals().size() > 1) {
-        toolkit::PrintError(kTool,
-                            unknown.empty() ? "too many arguments" : "unknown option --" + unknown);
-        std::fprintf(stderr, "usage: brino-check [--json] [DIR]\n");
-        return toolkit::kExitUsage;
-    }
-    std::string dir = args.Positionals().empty() ? "." : args.Positionals()[0];
+    if (dirs.size() > 1)
+        return UsageError("too many arguments");
+    const std::string dir = dirs.empty() ? "." : dirs[0];
 
     std::error_code ec;
     std::filesystem::current_path(dir, ec);
@@ -141,7 +149,7 @@ int main(int argc, char** argv) {
                                        std::strerror(static_cast<int>(e.m_lOsError)));
         return toolkit::kExitUsage;
     }
-    if (args.Flag("json"))
+    if (json)
         PrintJson(report);
     else
         PrintText(report, dir);
