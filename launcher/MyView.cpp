@@ -5,8 +5,12 @@
 
 #include "image/Newdib.h"
 #include "launcher/Handoff.h"
+#include "launcher/MemoryBudget.h"
 #include "pak/PakReader.h"
 #include "platform/window/Sound.h"
+
+#include <cstdio>
+#include <string>
 
 IMPLEMENT_DYNCREATE(CMyView, CView)
 
@@ -78,7 +82,22 @@ int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         return -1;
     }
 
+    // What the slots declare they decode to, before decoding any: over the
+    // budget, the view refuses at once instead of filling the machine.
     const int nSlots = GetSlotCount();
+    uint64_t total = 0;
+    int nFailed = -1;
+    if (!AddUpDecodedSizes(m_szPakFile, nSlots, &total, &nFailed)) {
+        MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
+        return -1;
+    }
+    const std::string overBudget = OverBudgetText(total, GetPictureBudget(), nSlots);
+    if (!overBudget.empty()) {
+        // The box says what a failed load always says; why goes beside it.
+        std::fprintf(stderr, "brino: %s: %s\n", PAK_ERROR_TEXT, overBudget.c_str());
+        MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
+        return -1;
+    }
     for (int s = 0; s < nSlots; ++s) {
         HGLOBAL hDib = LoadPakEntry(m_szPakFile, static_cast<WORD>(s));
         if (hDib == NULL) {

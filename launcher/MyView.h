@@ -18,6 +18,10 @@
 // Clicks count only while Waiting, so one button animation runs per view.
 //
 // Decisions:
+// - Before anything is decoded, the headers of all T entries are read and
+//   what they declare is added up; a header that cannot be read, or a sum
+//   over the memory budget (launcher/MemoryBudget.h), shows "Error when
+//   load pak" with nothing decoded.
 // - Exactly T entries are read, one per slot; the configuration's limits
 //   (checked before loading) keep T within the table and every slot that
 //   can come on screen filled.

@@ -47,8 +47,9 @@ TEST(BrinoCheck, ExampleDirectoryAsJson) {
     MakeExecutable(dir / "TOUR/TOUR.EXE");
     MakeExecutable(dir / "Extras/Viewer.exe");
 
-    ProcessResult r = Check("--json " + ShellQuote(dir.path()));
+    ProcessResult r = Check("--json --memory-limit 1G " + ShellQuote(dir.path()));
     EXPECT_EQ(r.status, 0) << r.out << r.err;
+    // 54 entries of a 640x480 8-bit BMP file: 14 + 40 + 1024 + 307200 bytes each.
     EXPECT_EQ(r.out, "{\n"
                      "  \"introSound\": \"SOUND\\\\TICK.WAV\",\n"
                      "  \"buttonSound\": \"SOUND\\\\PRESS.WAV\",\n"
@@ -69,7 +70,9 @@ TEST(BrinoCheck, ExampleDirectoryAsJson) {
                      "\"program\": \"EXTRAS\\\\VIEWER.EXE\"}\n"
                      "  ],\n"
                      "  \"messages\": [],\n"
-                     "  \"problems\": []\n"
+                     "  \"problems\": [],\n"
+                     "  \"decodedSize\": 16647012,\n"
+                     "  \"memoryBudget\": 1073741824\n"
                      "}\n");
 }
 

@@ -123,7 +123,7 @@ void CheckCurrentDataDir(DataCheckReport& report) {
     CheckFile(report, 2, "button sound file", c.m_szButtonSound);
     CheckFile(report, 8, "pak file", c.m_szPakFile);
     // The frame table is only loaded when its size keeps to the limits.
-    if (within && IsRegularFile(ResolveDosPath(c.m_szPakFile)))
+    if (within && IsRegularFile(ResolveDosPath(c.m_szPakFile)) && CheckDecodedSize(report))
         CheckFrames(report);
     for (int k = 0; k < report.nButtonsRead; ++k)
         CheckProgram(report, k);

@@ -1,10 +1,11 @@
-// brino-check [--json] [DIR]: reads DIR/FILES/BRINO.INI exactly as the
+// brino-check [--json] [--memory-limit SIZE] [DIR]: reads DIR/FILES/BRINO.INI exactly as the
 // launcher does and reports what the launcher would use and what would go
 // wrong. Exit status: 0 when the launcher would run as configured, 1 when
 // problems were found, 2 on a usage error or an unreadable directory or file.
 #include "tools/ToolKit.h"
 #include "tools/brino-check/DataCheck.h"
 
+#include "launcher/MemoryBudget.h"
 #include "platform/Exceptions.h"
 
 #include <cstdio>
@@ -17,7 +18,7 @@ namespace {
 const char* const kTool = "brino-check";
 
 void PrintUsage() {
-    std::printf("usage: brino-check [--json] [DIR]\n"
+    std::printf("usage: brino-check [--json] [--memory-limit SIZE] [DIR]\n"
                 "\n"
                 "Reads DIR/FILES/BRINO.INI (DIR defaults to the current directory) with the\n"
                 "launcher's own readers and prints the configuration, the message boxes the\n"
@@ -25,6 +26,10 @@ void PrintUsage() {
                 "lines, counts beyond the limits, and files that do not exist.\n"
                 "\n"
                 "  --json   print one JSON object instead of text\n"
+                "  --memory-limit SIZE\n"
+                "           check the frames' decoded size against this budget, as\n"
+                "           'brino --memory-limit SIZE' would (512M, 4G, bytes); default\n"
+                "           1G, or half the physical memory where that is less\n"
                 "  --help   show this help\n"
                 "\n"
                 "Exit status: 0 the launcher would run as configured; 1 problems found;\n"
@@ -33,7 +38,7 @@ void PrintUsage() {
 
 int UsageError(const std::string& message) {
     toolkit::PrintError(kTool, message);
-    std::fprintf(stderr, "usage: brino-check [--json] [DIR]\n");
+    std::fprintf(stderr, "usage: brino-check [--json] [--memory-limit SIZE] [DIR]\n");
     return toolkit::kExitUsage;
 }
 
@@ -78,6 +83,10 @@ void PrintJson(const DataCheckReport& r) {
     report["buttons"] = buttons;
     report["messages"] = StringList(r.messages);
     report["problems"] = StringList(r.problems);
+    // Bytes the frames' entry headers declare; null when the pak file was
+    // not read (or some header could not be).
+    report["decodedSize"] = r.bDecodedSizeKnown ? nlohmann::ordered_json(r.decodedSize) : nullptr;
+    report["memoryBudget"] = r.memoryBudget;
     std::fputs(toolkit::JsonText(report).c_str(), stdout);
 }
 
@@ -91,6 +100,11 @@ void PrintText(const DataCheckReport& r, const std::string& dir) {
     std::printf("  button frames     %d, every %d ms\n", c.m_nButtonFrames, c.m_nButtonPeriod);
     std::printf("  pak file          %s\n", c.m_szPakFile);
     std::printf("  picture size      %dx%d\n", c.m_cxPicture, c.m_cyPicture);
+    if (r.bDecodedSizeKnown)
+        std::printf("  decoded size      %llu bytes (%s) of a budget of %s\n",
+                    static_cast<unsigned long long>(r.decodedSize),
+                    FormatMemorySize(r.decodedSize).c_str(),
+                    FormatMemorySize(r.memoryBudget).c_str());
     for (int k = 0; k < r.nButtonsRead; ++k) {
         const LAUNCHBUTTON& b = c.m_aButtons[k];
         std::printf("  button %d          areas %s and %s, runs %s\n", k,
@@ -118,7 +132,9 @@ int main(int argc, char** argv) {
     toolkit::UseToolConventions(app);
     bool json = false;
     std::vector<std::string> dirs;
+    std::string memoryLimit;
     app.add_flag("--json", json);
+    CLI::Option* pLimit = app.add_option("--memory-limit", memoryLimit);
     app.add_option("DIR", dirs);
     std::string error;
     switch (toolkit::ReadCommandLine(app, argc, argv, &error)) {
@@ -132,6 +148,9 @@ int main(int argc, char** argv) {
     }
     if (dirs.size() > 1)
         return UsageError("too many arguments");
+    DataCheckReport report;
+    if (pLimit->count() > 0 && !ParseMemorySize(memoryLimit, &report.memoryBudget, &error))
+        return UsageError("--memory-limit: " + error);
     const std::string dir = dirs.empty() ? "." : dirs[0];
 
     std::error_code ec;
@@ -141,7 +160,6 @@ int main(int argc, char** argv) {
         return toolkit::kExitUsage;
     }
 
-    DataCheckReport report;
     try {
         CheckCurrentDataDir(report);
     } catch (const CFileException& e) {
