@@ -2,6 +2,7 @@
 #include "pak/PakWriter.h"
 #include "tests/support/RunProcess.h"
 #include "tests/support/TestFiles.h"
+#include "tests/view/LauncherData.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -148,4 +149,39 @@ TEST(BrinoCheck, AnsiBytesInJsonAreEscapedNotRefused) {
     EXPECT_NE(r.out.find("\"program\": \"TOUR\\\\T\\u00c9L\\u00c9.EXE\\u007f\"}"),
               std::string::npos)
         << r.out;
+}
+
+// The frames' declared decoded size against the memory budget: a bomb of 40
+// one-colour 16000 x 16000 pictures is named without being decoded; a
+// budget met exactly passes, one byte less does not.
+TEST(BrinoCheck, DecodedSizeAgainstTheMemoryBudget) {
+    TempDir dir;
+    TestConfig config;
+    config.nIntroFrames = 40;
+    config.cxPicture = 640;
+    config.cyPicture = 480;
+    WriteLauncherData(dir.path(), config, 0);
+    WriteOneColourLzPak(dir / "FILES/SCREEN.PAK", 40, 16000, 16000);
+    ProcessResult r = Check("--json " + ShellQuote(dir.path()));
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.out.find("\"decodedSize\": 10240043120,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("more than the memory budget"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("--memory-limit 10G"), std::string::npos) << r.out;
+
+    config.nIntroFrames = 3;
+    WriteLauncherData(dir.path(), config, 0);
+    WriteOneColourLzPak(dir / "FILES/SCREEN.PAK", 3, 640, 480);
+    const uint64_t total = 3 * (14 + 40 + 1024 + 640 * 480);
+    r = Check("--memory-limit " + std::to_string(total) + " " + ShellQuote(dir.path()));
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("decoded size      " + std::to_string(total) + " bytes"),
+              std::string::npos)
+        << r.out;
+    r = Check("--memory-limit " + std::to_string(total - 1) + " " + ShellQuote(dir.path()));
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("more than the memory budget"), std::string::npos) << r.out;
+
+    r = Check("--memory-limit 12X " + ShellQuote(dir.path()));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("'12X' is not a size"), std::string::npos) << r.err;
 }

@@ -1,0 +1,118 @@
+// The memory budget of decoded pictures at the view's creation: a data
+// directory whose pictures declare more than the budget is refused before
+// anything is decoded; one within it loads as it always did.
+#include "tests/view/ViewHarness.h"
+
+#include "image/Newdib.h"
+
+#include "launcher/MemoryBudget.h"
+#include "platform/GlobalMemory.h"
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+// A field of /proc/self/status in KiB ("VmRSS" now, "VmHWM" the peak since
+// the last ResetPeakResident), or -1.
+long StatusKiB(const std::string& field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.compare(0, field.size() + 1, field + ":") == 0)
+            return std::stol(line.substr(field.size() + 1));
+    return -1;
+}
+
+bool ResetPeakResident() {
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
+    out.flush();
+    return out.good();
+}
+
+class ViewBudgetTest : public ViewTest {
+protected:
+    void TearDown() override {
+        SetPictureBudget(0); // back to the default
+        ViewTest::TearDown();
+    }
+
+    // Data whose every slot is a cx x cy one-colour picture, LZ-packed
+    // without being made, then the frame and view.
+    void StartOnOneColourPak(int cx, int cy) {
+        WriteLauncherData(dir.path(), config, 0);
+        WriteOneColourLzPak(dir / "FILES/SCREEN.PAK", config.SlotCount(), cx, cy);
+        m_inDir.reset(new ScopedChdir(dir.path()));
+        ASSERT_TRUE(host.Create(NULL, "", WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
+                                CRect(0, 0, config.cxPicture + 6, config.cyPicture + 24)));
+    }
+
+    void ExpectRefusedWithNothingLeft() {
+        ASSERT_EQ(1u, desktop.MessageBoxes().size());
+        EXPECT_EQ("Error when load pak", desktop.MessageBoxes()[0].text);
+        EXPECT_EQ(nullptr, host.GetActiveView());
+    }
+};
+
+// 40 entries of 16000 x 16000 one-colour pictures: 10 GB declared by a file
+// of a few kilobytes. The default budget (1 GiB at most) refuses them, and
+// the refusal costs next to nothing: decoding even one would add 256 MB.
+TEST_F(ViewBudgetTest, ADecompressionBombIsRefusedBeforeAnythingIsDecoded) {
+    if (!ResetPeakResident() || StatusKiB("VmHWM") < 0)
+        GTEST_SKIP() << "the system does not report peak resident memory";
+    config.nIntroFrames = 40;
+    config.cxPicture = 640;
+    config.cyPicture = 480;
+    const long nBlocks = GlobalBlockCount();
+    ASSERT_TRUE(ResetPeakResident());
+    const long before = StatusKiB("VmRSS");
+    StartOnOneColourPak(16000, 16000);
+    const long peak = StatusKiB("VmHWM");
+    ExpectRefusedWithNothingLeft();
+    EXPECT_LT(peak - before, 64 * 1024) << "peak resident KiB " << peak << ", before " << before;
+    EXPECT_EQ(nBlocks, GlobalBlockCount());
+}
+
+// Budget b: pictures declaring exactly b bytes load, as they always did;
+// one byte more and nothing does.
+TEST_F(ViewBudgetTest, ExactlyTheBudgetLoadsOneByteOverDoesNot) {
+    config.nIntroFrames = 3;
+    config.nButtonFrames = 2;
+    config.buttons = {TestButton{{0, 0, 9, 9}, {-1, -1, -1, -1}, "INSTALL\\SETUP.EXE"}};
+    const int cx = 41, cy = 30; // rows padded to 44 bytes
+    const uint64_t entry = 14 + 40 + 1024 + 44 * cy;
+    const uint64_t total = entry * config.SlotCount();
+
+    SetPictureBudget(total);
+    StartOnOneColourPak(cx, cy);
+    EXPECT_TRUE(desktop.MessageBoxes().empty());
+    ASSERT_NE(nullptr, host.m_pView);
+    for (int s = 0; s < config.SlotCount(); ++s) {
+        ASSERT_NE(nullptr, host.m_pView->m_apDib[s]) << s;
+        EXPECT_EQ(cx, host.m_pView->m_apDib[s]->m_nWidth) << s;
+    }
+
+    Restart();
+    SetPictureBudget(total - 1);
+    StartOnOneColourPak(cx, cy);
+    ExpectRefusedWithNothingLeft();
+}
+
+// An entry that cannot be read is the failure it always was, within the
+// budget and with the slots before it readable.
+TEST_F(ViewBudgetTest, AnEntryCutShortIsTheUsualLoadFailure) {
+    config.nIntroFrames = 4;
+    WriteLauncherData(dir.path(), config);
+    // The file ends inside the last entry's packed data.
+    const std::string pak = dir / "FILES/SCREEN.PAK";
+    const std::string bytes = ReadFileBytes(pak);
+    WriteFileBytes(pak, bytes.substr(0, bytes.size() - 10));
+    SetPictureBudget(1 << 20);
+    m_inDir.reset(new ScopedChdir(dir.path()));
+    ASSERT_TRUE(host.Create(NULL, "", WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
+                            CRect(0, 0, config.cxPicture + 6, config.cyPicture + 24)));
+    ExpectRefusedWithNothingLeft();
+}
+
+} // namespace
