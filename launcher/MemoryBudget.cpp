@@ -2,6 +2,7 @@
 // users write them, and the sum the view checks before decoding.
 #include "launcher/MemoryBudget.h"
 
+#include "image/Newdib.h"
 #include "pak/PakReader.h"
 #include "platform/PhysicalMemory.h"
 
@@ -136,4 +137,22 @@ std::string OverBudgetText(uint64_t total, uint64_t budget, int nPictures) {
     if (total < kGiB || (total + kGiB - 1) / kGiB * kGiB > max)
         size = std::to_string((total + kMiB - 1) / kMiB) + "M";
     return text + "start brino with --memory-limit " + size + " (or more) to allow them";
+}
+
+uint64_t PictureBytes(const CNewDib& dib) {
+    if (dib.m_pBits == NULL || dib.m_nWidth <= 0 || dib.m_nHeight <= 0)
+        return 0;
+    const uint64_t stride = (uint64_t(dib.m_nWidth) * uint64_t(dib.m_nBitCount) + 31) / 32 * 4;
+    return stride * uint64_t(dib.m_nHeight);
+}
+
+std::string OverBudgetWhileBuildingText(uint64_t built, uint64_t budget, int nBuilt, int nSlots) {
+    if (built <= budget)
+        return std::string();
+    return "the first " + std::to_string(nBuilt) + " of " + std::to_string(nSlots) +
+           " pictures take " + std::to_string(built) + " bytes (" + FormatMemorySize(built) +
+           ") as built, more than the memory budget of " + std::to_string(budget) + " bytes (" +
+           FormatMemorySize(budget) +
+           "): compressed pictures make more than their entries declare; start brino with a "
+           "larger --memory-limit to allow them";
 }

@@ -14,6 +14,9 @@
 //   64 TiB (beyond any archive: 257 entries of 256 MiB), on a 32-bit build
 //   1536 MiB, three quarters of the 2 GiB a 32-bit Windows program has, the
 //   rest being the program's own (code, heap, the window's pixels).
+// - A compressed picture (RLE) may make more than its entry declares, so
+//   the pictures as built count too, while loading: at most one picture
+//   more than the budget is ever held.
 // - Sizes are written as decimal bytes with an optional K, M or G (binary
 //   units, either case): 512M, 4G, 1073741824.
 #pragma once
@@ -22,6 +25,8 @@
 
 #include <cstdint>
 #include <string>
+
+class CNewDib;
 
 // The budget before physical memory is considered; brino-make warns when
 // what it builds would exceed it.
@@ -51,3 +56,11 @@ BOOL AddUpDecodedSizes(LPCTSTR lpszPakFile, int nSlots, uint64_t* pTotal, int* p
 // Why `nPictures` pictures declaring `total` bytes do not fit `budget`, and
 // how to allow them; empty when they fit (a total equal to the budget fits).
 std::string OverBudgetText(uint64_t total, uint64_t budget, int nPictures);
+
+// The pixel memory of a built picture: its rows, each padded to 4 bytes; 0
+// for a picture that was not built.
+uint64_t PictureBytes(const CNewDib& dib);
+
+// Why the first nBuilt of nSlots pictures, taking `built` bytes as built,
+// do not fit `budget`; empty when they fit.
+std::string OverBudgetWhileBuildingText(uint64_t built, uint64_t budget, int nBuilt, int nSlots);

@@ -98,6 +98,7 @@ int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
         return -1;
     }
+    uint64_t built = 0;
     for (int s = 0; s < nSlots; ++s) {
         HGLOBAL hDib = LoadPakEntry(m_szPakFile, static_cast<WORD>(s));
         if (hDib == NULL) {
@@ -107,6 +108,17 @@ int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         PackedDibHolder holder(hDib);
         m_apDib[s] = new CNewDib;
         m_apDib[s]->CreateFromPackedDIB(hDib, DIB_RGB_COLORS);
+        // A compressed picture (RLE) may make far more than its entry
+        // declares: the pictures as built count against the budget too, so
+        // that at most one picture more than it is ever held.
+        built += PictureBytes(*m_apDib[s]);
+        const std::string overBuilt =
+            OverBudgetWhileBuildingText(built, GetPictureBudget(), s + 1, nSlots);
+        if (!overBuilt.empty()) {
+            std::fprintf(stderr, "brino: %s: %s\n", PAK_ERROR_TEXT, overBuilt.c_str());
+            MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
+            return -1;
+        }
     }
     return 0;
 }

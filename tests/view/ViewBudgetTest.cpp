@@ -6,7 +6,9 @@
 #include "image/Newdib.h"
 
 #include "launcher/MemoryBudget.h"
+#include "pak/PakWriter.h"
 #include "platform/GlobalMemory.h"
+#include "platform/gdi/GdiObject.h"
 
 #include <fstream>
 #include <string>
@@ -97,6 +99,39 @@ TEST_F(ViewBudgetTest, ExactlyTheBudgetLoadsOneByteOverDoesNot) {
     SetPictureBudget(total - 1);
     StartOnOneColourPak(cx, cy);
     ExpectRefusedWithNothingLeft();
+}
+
+// RLE8 pictures of 4096 x 4096 whose data is only the end-of-bitmap mark:
+// each entry declares about a kilobyte and builds a 16 MiB picture. The
+// pictures as built count against the budget: the fifth passes 64 MiB.
+TEST_F(ViewBudgetTest, CompressedPicturesCountAsBuilt) {
+    config.nIntroFrames = 20;
+    WriteLauncherData(dir.path(), config, 0);
+    std::vector<BYTE> bmp(14 + 40 + 1024 + 2, 0);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    PakWriteLe32(&bmp[2], static_cast<DWORD>(bmp.size())); // bfSize
+    PakWriteLe32(&bmp[10], 14 + 40 + 1024);                // bfOffBits
+    PakWriteLe32(&bmp[14], 40);                            // biSize
+    PakWriteLe32(&bmp[18], 4096);                          // biWidth
+    PakWriteLe32(&bmp[22], 4096);                          // biHeight
+    PakWriteLe16(&bmp[26], 1);                             // biPlanes
+    PakWriteLe16(&bmp[28], 8);                             // biBitCount
+    PakWriteLe32(&bmp[30], BI_RLE8);                       // biCompression
+    PakWriteLe32(&bmp[34], 2);                             // biSizeImage
+    PakWriteLe32(&bmp[46], 256);                           // biClrUsed
+    bmp[bmp.size() - 1] = 1;                               // 00 01: end of bitmap
+    ASSERT_TRUE(WritePakFile((dir / "FILES/SCREEN.PAK").c_str(),
+                             std::vector<std::vector<BYTE>>(20, bmp), kPakStored));
+    SetPictureBudget(uint64_t(64) << 20);
+    const long nBlocks = GlobalBlockCount();
+    const long nGdiObjects = GdiObjectCount();
+    m_inDir.reset(new ScopedChdir(dir.path()));
+    ASSERT_TRUE(host.Create(NULL, "", WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
+                            CRect(0, 0, config.cxPicture + 6, config.cyPicture + 24)));
+    ExpectRefusedWithNothingLeft();
+    EXPECT_EQ(nBlocks, GlobalBlockCount());
+    EXPECT_EQ(nGdiObjects, GdiObjectCount());
 }
 
 // An entry that cannot be read is the failure it always was, within the

@@ -81,6 +81,8 @@ void CheckFrames(DataCheckReport& report) {
     const CLaunchConfig& c = report.config;
     const int total = c.m_nIntroFrames + c.m_nButtons * c.m_nButtonFrames;
     int failed = 0, smaller = 0;
+    uint64_t built = 0;
+    bool overBuilt = false;
     for (int s = 0; s < total; ++s) {
         HGLOBAL hDib = LoadPakEntry(c.m_szPakFile, static_cast<WORD>(s));
         std::string entry = "pak entry " + std::to_string(s);
@@ -101,6 +103,15 @@ void CheckFrames(DataCheckReport& report) {
                 std::to_string(c.m_cxPicture) + "x" + std::to_string(c.m_cyPicture));
         }
         GlobalFree(hDib);
+        // The launcher also stops when the pictures as built pass the budget.
+        built += PictureBytes(dib);
+        const std::string over =
+            OverBudgetWhileBuildingText(built, report.memoryBudget, s + 1, total);
+        if (!over.empty() && !overBuilt) {
+            overBuilt = true;
+            report.problems.push_back(over + ": the launcher shows \"Error when load pak\" and "
+                                             "does not run");
+        }
     }
     if (failed > 10)
         report.problems.push_back(std::to_string(failed - 10) + " more pak entries cannot be read");
