@@ -11,6 +11,8 @@ void UseToolConventions(CLI::App& app) {
     app.set_help_flag("--help");
     app.allow_windows_style_options(false);
     app.allow_extras();
+    // An option given twice keeps its first value, as the tools always did.
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeFirst);
 }
 
 CommandLine ReadCommandLine(CLI::App& app, int argc, const char* const* argv, std::string* pError) {
@@ -22,7 +24,8 @@ CommandLine ReadCommandLine(CLI::App& app, int argc, const char* const* argv, st
         // An option is only short of its value when it comes last: any word
         // after it would have been taken as the value.
         const std::string last = argc > 1 ? argv[argc - 1] : "";
-        *pError = last.compare(0, 2, "--") == 0 ? "option " + last + " needs a value" : e.what();
+        const bool bBare = last.compare(0, 2, "--") == 0 && last.find('=') == std::string::npos;
+        *pError = bBare ? "option " + last + " needs a value" : e.what();
         return CommandLine::kUsageError;
     } catch (const CLI::ParseError& e) {
         *pError = e.what();

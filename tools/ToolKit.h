@@ -29,8 +29,9 @@ enum class CommandLine {
 };
 
 // Sets `app` up as every tool reads its command line: "--help", options with
-// a value as "--name VALUE" or "--name=VALUE", "--" ending the options, and
-// no "/name" options (on Windows a path may begin with a slash).
+// a value as "--name VALUE" or "--name=VALUE" (given twice, the first value
+// holds), "--" ending the options, and no "/name" options (on Windows a path
+// may begin with a slash). Call it before adding options.
 void UseToolConventions(CLI::App& app);
 
 // Reads argv[1 .. argc) with `app` (set up by UseToolConventions). On a usage

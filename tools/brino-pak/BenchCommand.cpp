@@ -50,6 +50,7 @@ void Decode(BenchEntry& e) {
 int RunBench(int argc, char** argv) {
     const Command& self = FindCommand("bench");
     CLI::App app("", std::string(kTool) + " " + self.name);
+    toolkit::UseToolConventions(app);
     CEntryRange range;
     range.AddArgs(app);
     std::string repeatText = "5";

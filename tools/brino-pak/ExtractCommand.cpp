@@ -39,6 +39,7 @@ std::string WhyNotLoaded(const std::string& path, WORD nEntry) {
 int RunExtract(int argc, char** argv) {
     const Command& self = FindCommand("extract");
     CLI::App app("", std::string(kTool) + " " + self.name);
+    toolkit::UseToolConventions(app);
     bool raw = false;
     std::vector<std::string> pos;
     app.add_flag("--raw", raw);

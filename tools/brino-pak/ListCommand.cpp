@@ -76,6 +76,7 @@ void PrintCell(const std::string& text, int width, bool first) {
 int RunList(int argc, char** argv) {
     const Command& self = FindCommand("list");
     CLI::App app("", std::string(kTool) + " " + self.name);
+    toolkit::UseToolConventions(app);
     CEntryRange range;
     range.AddArgs(app);
     int status = ReadCommandArgs(self, app, argc, argv);

@@ -31,6 +31,7 @@ bool ReadWholeFile(const std::string& path, std::vector<BYTE>* pData) {
 int RunPack(int argc, char** argv) {
     const Command& self = FindCommand("pack");
     CLI::App app("", std::string(kTool) + " " + self.name);
+    toolkit::UseToolConventions(app);
     bool raw = false;
     std::string methodName = "lz";
     std::vector<std::string> pos;

@@ -32,8 +32,8 @@ const Command& FindCommand(const std::string& name);
 // Returned by ReadCommandArgs when the command goes on.
 constexpr int kGoOn = -1;
 // Reads the command's arguments (argv[0] is its name) with `app`, set up by
-// the command with its options. --help prints the command's help and gives
-// kExitOk; a usage error is reported and gives kExitUsage; otherwise kGoOn.
+// the command with toolkit::UseToolConventions and then its options. --help prints the command's
+// help and gives kExitOk; a usage error is reported and gives kExitUsage; otherwise kGoOn.
 int ReadCommandArgs(const Command& command, CLI::App& app, int argc, char** argv);
 
 // Reports a usage error with a pointer to --help; returns kExitUsage.

@@ -38,6 +38,7 @@ std::string CheckEntry(CEntryRange& range, const PakEntryInfo& info) {
 int RunVerify(int argc, char** argv) {
     const Command& self = FindCommand("verify");
     CLI::App app("", std::string(kTool) + " " + self.name);
+    toolkit::UseToolConventions(app);
     CEntryRange range;
     range.AddArgs(app);
     int status = ReadCommandArgs(self, app, argc, argv);

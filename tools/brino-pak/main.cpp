@@ -87,7 +87,6 @@ const Command& FindCommand(const std::string& name) {
 }
 
 int ReadCommandArgs(const Command& command, CLI::App& app, int argc, char** argv) {
-    toolkit::UseToolConventions(app);
     std::string error;
     switch (toolkit::ReadCommandLine(app, argc, argv, &error)) {
     case toolkit::CommandLine::kHelp:
