@@ -11,7 +11,7 @@
 // made) is shown in a message box and ends the program with status 1.
 #include "app/BRINO.h"
 #include "launcher/MemoryBudget.h"
-#include "platform/window/BackendFactory.h"
+#include "platform/desktop/BackendFactory.h"
 
 #include <CLI/CLI.hpp>
 

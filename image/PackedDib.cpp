@@ -7,18 +7,7 @@
 #include <cstring>
 
 bool PictureWithinModel(int64_t width, int64_t height, int planes, int bitCount) {
-    switch (bitCount) {
-    case 1:
-    case 4:
-    case 8:
-    case 16:
-    case 24:
-    case 32:
-        break;
-    default:
-        return false;
-    }
-    if (planes != 1 || width <= 0 || height <= 0)
+    if (!DibBitCountSupported(bitCount) || planes != 1 || width <= 0 || height <= 0)
         return false;
     // Each factor is below 2^31 and the stride below 2^34: no overflow.
     const int64_t stride = DibStride(width, bitCount);
@@ -30,14 +19,9 @@ bool ReadPackedDibLayout(const BYTE* block, size_t size, PackedDibLayout* layout
         return false;
     BITMAPINFOHEADER h;
     std::memcpy(&h, block, sizeof h);
-    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > size)
+    if (h.biSize > size || !DibHeaderSupported(h))
         return false;
     if (!PictureWithinModel(h.biWidth, h.biHeight, h.biPlanes, h.biBitCount))
-        return false;
-    const bool compressionFits = h.biCompression == BI_RGB ||
-                                 (h.biCompression == BI_RLE8 && h.biBitCount == 8) ||
-                                 (h.biCompression == BI_RLE4 && h.biBitCount == 4);
-    if (!compressionFits)
         return false;
     DWORD colors = 0;
     if (h.biBitCount <= 8) {

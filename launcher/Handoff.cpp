@@ -2,6 +2,7 @@
 
 #include "launcher/Handoff.h"
 
+#include "platform/CurrentDirectory.h"
 #include "platform/window/FrameWnd.h"
 #include "platform/window/Process.h"
 

@@ -1,36 +1,18 @@
+// CFile over the C library's descriptors, which POSIX and Windows share;
+// what differs (open flags, the length of a large file) is in HostFile.h.
+
 #include "platform/File.h"
 
 #include "platform/DosPath.h"
+#include "platform/HostFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#ifndef O_BINARY
-#define O_BINARY 0
-#endif
-#ifdef _WIN32
-#include <io.h>
-// Windows has no close-on-exec; not inheriting keeps the descriptor from
-// started programs all the same.
-#define O_CLOEXEC O_NOINHERIT
-#endif
-
 namespace {
 long g_openFiles = 0;
-
-// A read-only open must not wait for a FIFO's writer: the file is opened
-// without blocking, refused unless it is regular, and then set back.
-#ifdef O_NONBLOCK
-const int kNoWait = O_NONBLOCK;
-void ClearNoWait(int fd) {
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-}
-#else
-const int kNoWait = 0;
-void ClearNoWait(int) {}
-#endif
 } // namespace
 
 CFile::CFile() : m_hFile(-1) {}
@@ -52,7 +34,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
     if (m_hFile >= 0)
         Close();
     m_strFileName = lpszFileName ? lpszFileName : "";
-    int flags = O_BINARY | O_CLOEXEC;
+    int flags = host_file::kOpenFlags;
     switch (nOpenFlags & 3) {
     case modeWrite:
         flags |= O_WRONLY;
@@ -61,7 +43,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
         flags |= O_RDWR;
         break;
     default:
-        flags |= O_RDONLY | kNoWait;
+        flags |= O_RDONLY | host_file::kOpenNoWait;
         break;
     }
     const bool bReadOnly = (nOpenFlags & 3) == modeRead;
@@ -96,7 +78,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
                 ::close(fd);
                 fd = -1;
             } else if (bReadOnly) {
-                ClearNoWait(fd);
+                host_file::ClearNoWait(fd);
             }
         }
     }
@@ -182,17 +164,9 @@ LONG CFile::GetPosition() const {
 DWORD CFile::GetLength() const {
     if (m_hFile < 0)
         ThrowOsError(EBADF);
-#ifdef _WIN32
-    // The run-time library's stat holds 32-bit sizes; this call does not.
-    int64_t size = ::_filelengthi64(m_hFile);
+    int64_t size = host_file::Length(m_hFile);
     if (size < 0)
         ThrowOsError(errno);
-#else
-    struct stat st;
-    if (::fstat(m_hFile, &st) != 0)
-        ThrowOsError(errno);
-    int64_t size = st.st_size;
-#endif
     return size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<DWORD>(size);
 }
 
@@ -206,4 +180,6 @@ void CFile::Close() {
     }
 }
 
-long CFile::OpenCount() { return g_openFiles; }
+long CFile::OpenCount() {
+    return g_openFiles;
+}

@@ -11,7 +11,14 @@
 namespace {
 const int64_t kMaxImageBytes = 0x7FFFFFFF;
 
-bool ValidSectionBits(int bitCount) {
+GdiBitmap* SelectedSection(HDC hdc) {
+    if (hdc == NULL || hdc->kind != GdiDeviceContext::kMemory || hdc->bitmap->stock)
+        return NULL;
+    return hdc->bitmap;
+}
+} // namespace
+
+bool DibBitCountSupported(int64_t bitCount) {
     switch (bitCount) {
     case 1:
     case 4:
@@ -25,12 +32,13 @@ bool ValidSectionBits(int bitCount) {
     }
 }
 
-GdiBitmap* SelectedSection(HDC hdc) {
-    if (hdc == NULL || hdc->kind != GdiDeviceContext::kMemory || hdc->bitmap->stock)
-        return NULL;
-    return hdc->bitmap;
+bool DibHeaderSupported(const BITMAPINFOHEADER& bih) {
+    if (bih.biSize < sizeof(BITMAPINFOHEADER) || bih.biWidth <= 0 || bih.biHeight <= 0 ||
+        bih.biPlanes != 1 || !DibBitCountSupported(bih.biBitCount))
+        return false;
+    return bih.biCompression == BI_RGB || (bih.biCompression == BI_RLE8 && bih.biBitCount == 8) ||
+           (bih.biCompression == BI_RLE4 && bih.biBitCount == 4);
 }
-} // namespace
 
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits,
                          HANDLE hSection, DWORD offset) {
@@ -40,8 +48,7 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppv
     if (pbmi == NULL || hSection != NULL || (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS))
         return NULL;
     const BITMAPINFOHEADER& bih = pbmi->bmiHeader;
-    if (bih.biSize < sizeof(BITMAPINFOHEADER) || bih.biWidth <= 0 || bih.biHeight <= 0 ||
-        bih.biPlanes != 1 || !ValidSectionBits(bih.biBitCount) || bih.biCompression != BI_RGB)
+    if (!DibHeaderSupported(bih) || bih.biCompression != BI_RGB)
         return NULL;
     const int64_t stride = DibStride(bih.biWidth, bih.biBitCount);
     const int64_t imageBytes = stride * bih.biHeight;

@@ -28,6 +28,14 @@ inline int64_t DibStride(int64_t width, int64_t bitCount) {
     return ((width * bitCount + 31) / 32) * 4;
 }
 
+// 1, 4, 8, 16, 24 or 32 bits per pixel.
+bool DibBitCountSupported(int64_t bitCount);
+// A DIB header the GDI reads: biSize at least 40, positive width and height
+// (bottom-up only), one plane, a supported bit count, and BI_RGB, BI_RLE8
+// at 8 bits or BI_RLE4 at 4 bits. The one check of the header shape for DIB
+// sections, DIB transfers and the picture object's packed DIBs.
+bool DibHeaderSupported(const BITMAPINFOHEADER& bih);
+
 class CBitmap : public CGdiObject {
 public:
     // The wrapper of hBitmap, owned by the bitmap itself; NULL for NULL.

@@ -3,6 +3,7 @@
 // nearest-pixel stretch.
 #include "platform/gdi/DibTransfer.h"
 
+#include "platform/gdi/Bitmap.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/PixelConverter.h"
 #include "platform/gdi/RleDecoder.h"
@@ -41,22 +42,7 @@ bool ReadDib(HDC hdc, const void* bits, const BITMAPINFO* pbmi, UINT usage, DibS
         (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS))
         return false;
     const BITMAPINFOHEADER& bih = pbmi->bmiHeader;
-    if (bih.biSize < sizeof(BITMAPINFOHEADER) || bih.biWidth <= 0 || bih.biHeight <= 0 ||
-        bih.biPlanes != 1)
-        return false;
-    switch (bih.biBitCount) {
-    case 1:
-    case 4:
-    case 8:
-    case 16:
-    case 24:
-    case 32:
-        break;
-    default:
-        return false;
-    }
-    if (!(bih.biCompression == BI_RGB || (bih.biCompression == BI_RLE8 && bih.biBitCount == 8) ||
-          (bih.biCompression == BI_RLE4 && bih.biBitCount == 4)))
+    if (!DibHeaderSupported(bih))
         return false;
     out.width = bih.biWidth;
     out.height = bih.biHeight;

@@ -14,8 +14,8 @@
 //   checker sees their bounds) come from the heap.
 // - A region goes back to the system as soon as its last section is freed,
 //   except the one being carved, which is kept for the next sections.
-// - Without anonymous memory mapping (non-Linux systems) everything comes
-//   from the heap.
+// - Regions are the POSIX half's (SectionMemory_posix.cpp); on Windows
+//   (SectionMemory_win32.cpp) everything comes from the heap.
 #pragma once
 
 #include <cstddef>

@@ -6,6 +6,28 @@
 
 #include <cstring>
 
+#include <X11/Xlib.h>
+
+namespace {
+
+// On X11, SDL wakes its own event wait by sending an event to one of its
+// windows over a second connection whenever an event arrives during the
+// wait. When that window is destroyed right after such an event (the close
+// that ends the launcher), the server can meet the wake-up after the window
+// is gone, and Xlib's default handler ends the program with status 1 once
+// SDL closes that connection. That error is harmless and ignored; every
+// other one goes to the handler that was in place before.
+const unsigned char kXSendEventRequest = 25; // X_SendEvent
+XErrorHandler g_previousXErrorHandler = NULL;
+
+int IgnoreLateWakeups(Display* pDisplay, XErrorEvent* pError) {
+    if (pError->error_code == BadWindow && pError->request_code == kXSendEventRequest)
+        return 0;
+    return g_previousXErrorHandler != NULL ? g_previousXErrorHandler(pDisplay, pError) : 0;
+}
+
+} // namespace
+
 std::unique_ptr<SdlBackend> SdlBackend::Create(std::string* pError) {
     // Closing our window is the window layer's business, not a reason for
     // SDL to post its quit event.
@@ -15,6 +37,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string* pError) {
     // accelerated renderer would load a whole graphics stack (tens of MB and
     // a slower start) to show one picture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Before SDL_Init: SDL's own handler then passes errors on to this one,
+    // and SDL puts it back when it shuts down.
+    if (g_previousXErrorHandler == NULL)
+        g_previousXErrorHandler = XSetErrorHandler(IgnoreLateWakeups);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (pError != NULL)
             *pError = SDL_GetError();

@@ -3,8 +3,8 @@
 
 #include "platform/window/Backend.h"
 
+#include "platform/ProcessStart.h"
 #include "platform/window/HeadlessBackend.h"
-#include "platform/window/ProcessStart.h"
 
 namespace {
 Backend* g_pBackend = NULL;

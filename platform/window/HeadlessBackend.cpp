@@ -4,7 +4,7 @@
 
 #include "platform/window/HeadlessBackend.h"
 
-#include "platform/window/ProcessStart.h"
+#include "platform/ProcessStart.h"
 
 #include <cerrno>
 #include <climits>

@@ -3,45 +3,15 @@
 
 #include "platform/window/WinApp.h"
 
+#include "platform/ModulePath.h"
 #include "platform/window/WindowManager.h"
-
-#ifdef _WIN32
-#include "platform/win32/Win32Runtime.h"
-#else
-#include <climits>
-#include <unistd.h>
-#endif
 
 namespace {
 
 CWinApp* g_pApp = NULL;
 
-#ifdef _WIN32
-const char* const kPathSeparators = "\\/";
-std::string ExecutablePath() {
-    return win32::ModulePath();
-}
-#else
-const char* const kPathSeparators = "/";
-std::string ExecutablePath() {
-    std::string path(PATH_MAX, '\0');
-    ssize_t n = ::readlink("/proc/self/exe", &path[0], path.size() - 1);
-    path.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    return path;
-}
-#endif
-
-std::string ExecutableName() {
-    std::string path = ExecutablePath();
-    std::string name = path.substr(path.find_last_of(kPathSeparators) + 1);
-    size_t dot = name.find_last_of('.');
-    if (dot != std::string::npos && dot > 0)
-        name.resize(dot);
-    return name;
-}
-
 const std::string& DefaultAppName() {
-    static const std::string name = ExecutableName();
+    static const std::string name = ModuleName();
     return name;
 }
 

@@ -2,6 +2,10 @@
 // their tree, styles, rectangles and surfaces, the posted-message queue, the
 // timers and the paint state, over the installed Backend. The window classes
 // (CWnd and below) are built on it; nothing above platform/ uses it.
+// Its definitions live in one file per concern: WindowTree.cpp (records,
+// tree, rectangles), WindowMessages.cpp (queue, retrieval and dispatch),
+// WindowTimers.cpp and WindowPainting.cpp; WindowGeometry.h holds the
+// rectangle helpers they share.
 //
 // Decisions (the order of the desktop API, which callers rely on):
 // - Retrieval order: posted messages (input included), then the quit

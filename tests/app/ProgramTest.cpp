@@ -1,12 +1,9 @@
 // The whole program on the headless desktop: theApp's run over real data
 // and the framework's entry with its exit status.
-#include "tests/support/TestFiles.h"
-#include "tests/view/LauncherData.h"
+#include "tests/app/ProgramFixture.h"
 #include "tests/window/ChildProbe.h"
-#include "tests/window/HeadlessTest.h"
 
 #include "app/BRINO.h"
-#include "launcher/MyView.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,19 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ProgramTest : public HeadlessTest {
-protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        CMyView::s_bMuteNext = TRUE;
-        config.nIntroFrames = 2;
-        config.nButtonFrames = 3;
-        config.buttons = {TestButton{{0, 0, 9, 9}, {-1, -1, -1, -1}, "INSTALL\\SETUP.EXE"}};
-    }
-
-    TempDir dir;
-    TestConfig config;
-};
+using ProgramTest = ProgramFixture;
 
 TEST_F(ProgramTest, ARunEndsAfterTheHandOffWhileTheProgramRunsOn) {
     WriteLauncherData(dir.path(), config);

@@ -3,8 +3,9 @@
 
 Each scenario writes a data directory (8-bit BMP frames written here, packed
 with brino-pak, an INI file, a program that records how it was started),
-starts brino on a fresh Xvfb display with SDL's dummy audio driver, watches
-the window through screenshots and drives it with xdotool.
+starts brino on a fresh Xvfb display with SDL's dummy audio driver, waits
+for its windows as the display maps them (xev), watches the window through
+screenshots and drives it with xdotool.
 
     brino_e2e.py --bin BUILD/bin --recorder PATH SCENARIO
     brino_e2e.py --wine WINE --bin BUILD/bin --recorder PATH.exe SCENARIO
@@ -20,6 +21,7 @@ import faulthandler
 import fcntl
 import json
 import os
+import queue
 import re
 import shutil
 import signal
@@ -27,6 +29,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 W, H = 320, 240
@@ -68,6 +71,8 @@ class Run:
         self.record = os.path.join(workdir, "record.txt")
         self.xvfb = None
         self.display = None
+        self.maps = None  # window ids as the display maps them (see watch_maps)
+        self.xev = None
         self.proc = None
         self.wine = args.wine
         self.wine_session = False
@@ -230,6 +235,31 @@ class Run:
             num += chunk
         os.close(r)
         self.display = ":" + num.decode().strip()
+        self.watch_maps()
+
+    def watch_maps(self):
+        """Follows the display's top-level windows as they are mapped, from
+        before any program starts, so that no map goes unseen: xev reports
+        the root window's MapNotify events, and a thread queues their window
+        ids (it also keeps xev's output drained)."""
+        self.maps = queue.Queue()
+        self.xev = subprocess.Popen(["xev", "-display", self.display, "-root", "-event",
+                                     "substructure"], stdout=subprocess.PIPE,
+                                    stderr=subprocess.DEVNULL, text=True)
+
+        def read(out, maps):
+            mapping = False
+            for line in out:
+                if line.startswith("MapNotify event"):
+                    mapping = True
+                elif mapping:
+                    m = re.search(r"window (0x[0-9a-f]+)", line)
+                    if m:
+                        maps.put(m.group(1))
+                        mapping = False
+            maps.put(None)  # xev ended
+
+        threading.Thread(target=read, args=(self.xev.stdout, self.maps), daemon=True).start()
 
     def env(self):
         e = dict(os.environ, SDL_AUDIODRIVER="dummy", BRINO_E2E_RECORD=self.record)
@@ -249,30 +279,82 @@ class Run:
             fail("%s: %s" % (" ".join(cmd), r.stderr.strip()))
         return r.stdout
 
-    def find_window(self, timeout=15):
-        end = time.time() + timeout * self.slow
-        while time.time() < end:
-            if self.proc.poll() is not None:
-                fail("brino exited early with status %s" % self.proc.returncode)
+    def wait_for(self, what, found):
+        """Waits until found() gives something, for as long as brino runs.
+        The wait ends on events, never on a fixed time: each window the
+        display maps is looked at as it appears, and brino's exit ends the
+        wait with a failure. A start-up slowed down by a loaded machine is
+        waited for; one that hangs is ended by the test runner's timeout,
+        and meanwhile a note every 10 s says what brino is doing, so that the
+        log tells a slow start from a stuck one. Should xev end, the windows
+        are looked at every half second instead."""
+        started = time.time()
+        next_note = started + 10
+        watching = self.maps is not None
+        result = found()
+        while not result:
+            # Until a window is mapped, or for half a second to see whether
+            # brino is still there.
+            mapped = False
+            if watching:
+                try:
+                    mapped = self.maps.get(timeout=0.5)
+                except queue.Empty:
+                    pass
+                if mapped is None:
+                    watching = False
+                    print("note: xev ended; looking for windows every 0.5 s", flush=True)
+            else:
+                time.sleep(0.5)
+            if mapped or not watching:
+                result = found()
+            if not result and self.proc.poll() is not None:
+                result = found()  # mapped just before the exit
+                if not result:
+                    fail("brino exited with status %s before %s appeared"
+                         % (self.proc.returncode, what))
+            if not result and time.time() >= next_note:
+                print("note: still waiting for %s after %.0f s; %s"
+                      % (what, time.time() - started, self.progress()), flush=True)
+                next_note += 10
+        return result
+
+    def progress(self):
+        """Brino's scheduling state, CPU time and kernel wait point, and the
+        display's top-level windows."""
+        try:
+            with open("/proc/%d/stat" % self.proc.pid) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            with open("/proc/%d/wchan" % self.proc.pid) as f:
+                wchan = f.read().strip() or "-"
+            hz = os.sysconf("SC_CLK_TCK")
+            state = "brino state %s, %.2f s of CPU, waiting in %s" % (
+                fields[0], (int(fields[11]) + int(fields[12])) / hz, wchan)
+        except (OSError, IndexError, ValueError) as e:
+            state = "brino's state unreadable (%s)" % e
+        tops = self.x("xwininfo", "-root", "-children", check=False)
+        lines = [l.strip() for l in tops.splitlines() if l.strip().startswith("0x")]
+        return "%s; top-level windows: %s" % (state, "; ".join(lines) or "none")
+
+    def find_window(self):
+        """Brino's visible window."""
+        def search():
             out = self.x("xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid),
                          check=False).split()
-            if out:
-                return out[0]
-            time.sleep(0.1)
-        fail("no window appeared")
+            return out[0] if out else None
+        return self.wait_for("its window", search)
 
-    def find_named(self, name, timeout):
+    def find_named(self, name):
         """A top-level window called `name`. The message box's name is set in
         a form xdotool's name search does not read, so xwininfo lists it."""
-        end = time.time() + timeout * self.slow
-        while time.time() < end:
+        def search():
             out = self.x("xwininfo", "-root", "-children", check=False)
             for line in out.splitlines():
                 parts = line.split()
                 if len(parts) > 1 and parts[1].rstrip(":") == '"%s"' % name:
                     return parts[0]
-            time.sleep(0.1)
-        return None
+            return None
+        return self.wait_for("a window named %r" % name, search)
 
     def geometry(self, win):
         out = self.x("xdotool", "getwindowgeometry", "--shell", win)
@@ -302,6 +384,9 @@ class Run:
         if self.wine_session:
             # The next scenario's Wine session must not meet this display.
             self.end_wine_session()
+        if self.xev:
+            self.xev.kill()
+            self.xev.wait()
         if self.xvfb:
             self.xvfb.terminate()
             self.xvfb.wait()
@@ -412,9 +497,7 @@ def scenario_bad_pak(run):
     run.start_display()
     run.make_data(pak_entries=2)
     run.start_brino()
-    box = run.find_named("brino", timeout=15)
-    if not box:
-        fail("no message box captioned 'brino' appeared")
+    box = run.find_named("brino")
     if run.wine:
         time.sleep(2)  # Wine maps the box before it paints it
     run.screenshot(os.path.join(run.args.shots, "e2e-error-when-load-pak.png"))

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(CFile::OpenCount() == 0);
             const BITMAPINFOHEADER& h = dib.GetBitmapInfo()->bmiHeader;
             const int64_t colors = CNewDib::GetColorCount(h.biBitCount, h.biClrUsed);
-            const int64_t image = fuzz::RowStride(dib.m_nWidth, dib.m_nBitCount) * dib.m_nHeight;
+            const int64_t image = DibStride(dib.m_nWidth, dib.m_nBitCount) * dib.m_nHeight;
             struct stat st;
             FUZZ_CHECK(::stat(saved.c_str(), &st) == 0 && st.st_size == 54 + 4 * colors + image);
             CNewDib back;

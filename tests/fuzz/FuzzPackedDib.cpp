@@ -42,7 +42,7 @@ void CheckPicture(CNewDib& dib, const uint8_t* data, size_t size) {
     FUZZ_CHECK((dib.GetPalette() != nullptr) == (bits <= 8));
     if (compression == BI_RGB) {
         const size_t pixelOffset = PakReadLe32(data) + 4 * size_t(colors);
-        const int64_t image = fuzz::RowStride(width, bits) * height;
+        const int64_t image = DibStride(width, bits) * height;
         FUZZ_CHECK(pixelOffset + image <= size);
         FUZZ_CHECK(fuzz::SamePixels(dib, data + pixelOffset));
     }

@@ -8,6 +8,8 @@
 // CMakeLists.txt), so these paths are also checked for leaks and invalid
 // accesses there; the allocation walk at the end fails every allocation of
 // a whole run, one at a time, under both.
+#include "tests/app/ProgramFixture.h"
+#include "tests/support/FailingNew.h"
 #include "tests/support/TestFiles.h"
 #include "tests/view/LauncherData.h"
 #include "tests/window/ChildProbe.h"
@@ -37,16 +39,11 @@ std::vector<std::string> Texts(const HeadlessBackend& desktop) {
     return texts;
 }
 
-// Two introduction frames and one button of three frames at 0,0 .. 9,9:
-// slot 0 at 0, slot 1 at 60, Waiting from 140.
-class AppRunTest : public HeadlessTest {
+// The program fixture's data, written before each test.
+class AppRunTest : public ProgramFixture {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
-        CMyView::s_bMuteNext = TRUE;
-        config.nIntroFrames = 2;
-        config.nButtonFrames = 3;
-        config.buttons = {TestButton{{0, 0, 9, 9}, {-1, -1, -1, -1}, "INSTALL\\SETUP.EXE"}};
+        ProgramFixture::SetUp();
         WriteLauncherData(dir.path(), config);
         InstallProbe(dir / "INSTALL/SETUP.EXE");
         m_blocks = GlobalBlockCount();
@@ -76,6 +73,7 @@ protected:
             ScopedChdir inDir(dir.path());
             fault::FailNth(nFailAt);
             try {
+                failing_new::Scope failing;
                 status = AfxWinMain();
             } catch (const std::bad_alloc&) {
                 status = 1;
@@ -89,8 +87,6 @@ protected:
         return status;
     }
 
-    TempDir dir;
-    TestConfig config;
     long m_blocks = 0;
     long m_gdiObjects = 0;
 };

@@ -5,6 +5,7 @@
 #include "tests/image/ImageTestSupport.h"
 
 #include "platform/FaultInjection.h"
+#include "tests/support/FailingNew.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -12,81 +13,17 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-// AddressSanitizer brings its own allocator (and LeakSanitizer checks the
-// heap at exit), so there the walks count only blocks, GDI objects and files.
-namespace {
-const bool kCountingAllocator = false;
-long g_liveAllocations = 0;
-} // namespace
-#else
-namespace {
-const bool kCountingAllocator = true;
-long g_liveAllocations = 0;
-} // namespace
-
-// GCC cannot see that this malloc/free pair is the allocator itself.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// This test program's allocator: counts live allocations and is one of the
-// fallible operations of the fault hook. Every form goes through these two,
-// so the GDI's nothrow allocations are counted and failed as well.
-void* operator new(std::size_t n) {
-    if (fault::ShouldFail())
-        throw std::bad_alloc();
-    void* p = std::malloc(n ? n : 1);
-    if (p == nullptr)
-        throw std::bad_alloc();
-    ++g_liveAllocations;
-    return p;
-}
-void operator delete(void* p) noexcept {
-    if (p != nullptr) {
-        --g_liveAllocations;
-        std::free(p);
-    }
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return operator new(n);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t n, const std::nothrow_t& tag) noexcept {
-    return operator new(n, tag);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    operator delete(p);
-}
-void operator delete[](void* p) noexcept {
-    operator delete(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    operator delete(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    operator delete(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    operator delete(p);
-}
-#endif
-
 namespace {
 
 // Runs op with the k-th fallible operation failing, for k = 1, 2, ... until
-// a run completes without a failure. Returns the number of failing runs
-// (fewer without the counting allocator: heap allocations then never fail).
+// a run completes without a failure. Returns the number of failing runs.
 template <class Op> int WalkFailures(Op op) {
     for (int k = 1; k < 500; ++k) {
         const ResourceCounts before;
-        const long live = g_liveAllocations;
+        const long live = failing_new::LiveAllocations();
         fault::FailNth(k);
         try {
+            failing_new::Scope failing;
             op();
         } catch (const std::bad_alloc&) {
         }
@@ -95,9 +32,7 @@ template <class Op> int WalkFailures(Op op) {
         EXPECT_TRUE(ResourceCounts() == before)
             << "failure " << k << ": blocks " << GlobalBlockCount() - before.blocks << ", gdi "
             << GdiObjectCount() - before.gdiObjects;
-        if (kCountingAllocator) {
-            EXPECT_EQ(g_liveAllocations, live) << "failure " << k;
-        }
+        EXPECT_EQ(failing_new::LiveAllocations(), live) << "failure " << k;
         if (!triggered)
             return k - 1;
     }
@@ -152,8 +87,7 @@ TEST(AllocationFailure, FileOperationsCloseAndFree) {
                   dib.LoadBMP(path.c_str(), DIB_RGB_COLORS);
               }),
               5);
-    EXPECT_GE(WalkFailures([&] { source.SaveBMP((dir / "b.bmp").c_str()); }),
-              kCountingAllocator ? 1 : 0);
+    EXPECT_GE(WalkFailures([&] { source.SaveBMP((dir / "b.bmp").c_str()); }), 1);
     EXPECT_GT(WalkFailures([&] { GlobalFree(source.CopyToPackedDIB()); }), 1);
 }
 
@@ -167,7 +101,7 @@ TEST(AllocationFailure, DrawingAndCopyingLeaveNothingBehind) {
     ASSERT_TRUE(device.AttachSurface(pixels.data(), 64, 64));
     CRect rect(5, 5, 25, 15);
     EXPECT_GT(WalkFailures([&] { delete source.CopyArea(&rect); }), 5);
-    EXPECT_GE(WalkFailures([&] { source.DrawFullWidth(&device); }), kCountingAllocator ? 1 : 0);
+    EXPECT_GE(WalkFailures([&] { source.DrawFullWidth(&device); }), 1);
     // Taking colours replaces the palette (a failed CreatePalette leaves
     // none), so each run works on a picture of its own.
     EXPECT_GT(WalkFailures([&] {
@@ -175,7 +109,7 @@ TEST(AllocationFailure, DrawingAndCopyingLeaveNothingBehind) {
                   target.Create(2, 2, 1, 8, DIB_RGB_COLORS);
                   target.CopyColorsFrom(&other);
               }),
-              kCountingAllocator ? 8 : 5);
+              8);
 }
 
 } // namespace

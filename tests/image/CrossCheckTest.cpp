@@ -1,7 +1,9 @@
 // Pictures checked against an independent BMP implementation, ImageMagick's
 // `convert`: run-length files it writes are read here, run-length streams
 // written here are decoded by it, and files SaveBMP writes are read by it;
-// every pixel's colour must agree. Skipped when `convert` is not installed.
+// every pixel's colour must agree. scripts/install-deps.sh installs
+// ImageMagick, so without `convert` these tests fail; they are skipped only
+// when BRINO_ALLOW_MISSING_TOOLS=1 says the machine cannot have it.
 #include "tests/image/ImageTestSupport.h"
 
 #include "tests/support/TestFiles.h"
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <utility>
 
 namespace {
@@ -89,8 +92,13 @@ DWORD CompressionOf(const std::string& path) {
 class CrossCheck : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveConvert())
-            GTEST_SKIP() << "ImageMagick's convert is not installed (scripts/install-deps.sh)";
+        if (HaveConvert())
+            return;
+        const char* allow = std::getenv("BRINO_ALLOW_MISSING_TOOLS");
+        if (allow != nullptr && std::string(allow) == "1")
+            GTEST_SKIP() << "ImageMagick's convert is not installed (BRINO_ALLOW_MISSING_TOOLS=1)";
+        FAIL() << "ImageMagick's convert is not installed; scripts/install-deps.sh installs it "
+                  "(set BRINO_ALLOW_MISSING_TOOLS=1 to skip instead)";
     }
     TempDir dir;
 };

@@ -5,6 +5,8 @@
 
 #include "image/Newdib.h"
 #include "platform/File.h"
+#include "platform/gdi/Bitmap.h"
+#include "tests/support/DibPixels.h"
 
 #include <cstring>
 #include <string>
@@ -18,7 +20,7 @@ inline bool SameQuad(const RGBQUAD& a, const RGBQUAD& b) {
 }
 
 inline int Stride(int width, int bits) {
-    return ((width * bits + 31) / 32) * 4;
+    return static_cast<int>(DibStride(width, bits));
 }
 
 // A packed DIB: a 40-byte header (or headerSize), the colours and the pixel bytes as given.
@@ -75,20 +77,9 @@ inline DWORD PixelAt(CNewDib& dib, int x, int y) {
     const int bits = dib.m_nBitCount;
     const BYTE* row = static_cast<const BYTE*>(dib.GetBits()) +
                       (dib.m_nHeight - 1 - y) * Stride(dib.m_nWidth, bits);
-    switch (bits) {
-    case 1:
-        return (row[x / 8] >> (7 - x % 8)) & 1;
-    case 4:
-        return (x % 2) ? row[x / 2] & 15 : row[x / 2] >> 4;
-    case 8:
-        return row[x];
-    case 16:
-        return row[2 * x] | (row[2 * x + 1] << 8);
-    default: {
-        const BYTE* p = row + (bits / 8) * x;
-        return p[0] | (p[1] << 8) | (p[2] << 16);
-    }
-    }
+    // 32-bit pixels read as their colour bytes: the fourth byte is unused.
+    const uint32_t value = PixelOfRow(row, x, bits);
+    return bits == 32 ? value & 0x00FFFFFF : value;
 }
 
 // The section's colour table as the GDI holds it (not the header's copy).

@@ -2,19 +2,22 @@
 // an entry fails, and that no call leaves a file open or a block behind,
 // whichever allocation or lock fails.
 #include "pak/PakReader.h"
+#include "pak/PakDirectory.h"
 #include "pak/PakLzEncode.h"
 #include "platform/FaultInjection.h"
 #include "platform/File.h"
-#include "tests/pak/FailingNew.h"
 #include "tests/pak/LzReference.h"
 #include "tests/pak/PakArchiveFixture.h"
+#include "tests/support/FailingNew.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -304,5 +307,133 @@ TEST_F(PakReader, EveryAllocationFailureReleasesEverything) {
         // At least: the CFile object, the decoding block, the packed
         // buffer, the result block and its lock.
         EXPECT_GE(failures, 5);
+    }
+}
+
+// A cut or damaged entry yields what its decoder produced, then zeros: the
+// reader must neither clear the decoded prefix nor leave in the tail what
+// its working storage held from an earlier entry. Each case follows a full
+// entry of 0xA5 bytes, and its expected bytes come from a reference decoder
+// (a plain byte-wise LZ decoder, zlib's own inflate, a copy for stored data).
+TEST_F(PakReader, CutOrDamagedEntryYieldsTheDecodedPrefixThenZerosForEveryMethod) {
+    const Bytes img = Image(4000, 7);
+    const DWORD size = static_cast<DWORD>(img.size());
+
+    const Bytes lz = PakLzEncode(img);
+    Bytes lzCut(lz.begin(), lz.begin() + lz.size() / 2);
+    // The first half encoded, then a control byte that is not a token, then
+    // more data that must not be decoded.
+    Bytes lzBadControl = PakLzEncode(Bytes(img.begin(), img.begin() + 2000));
+    lzBadControl.insert(lzBadControl.end(), {lzBadControl[0], 0x05, 1, 2, 3, 4, 5, 6, 7, 8});
+
+    const Bytes deflated = RawDeflate(img);
+    Bytes deflateCut(deflated.begin(), deflated.begin() + deflated.size() / 2);
+    // A stored block (not final) of 1000 image bytes, then a block of the
+    // reserved type 3.
+    Bytes deflateBadBlock = {0x00, 0xE8, 0x03, 0x17, 0xFC}; // BTYPE 00; LEN 1000; NLEN
+    deflateBadBlock.insert(deflateBadBlock.end(), img.begin(), img.begin() + 1000);
+    deflateBadBlock.push_back(0x07); // BFINAL 1, BTYPE 11
+
+    auto zlibInflate = [&](const Bytes& packed) {
+        Bytes out(size, 0);
+        z_stream zs{};
+        inflateInit2(&zs, -15);
+        zs.next_in = const_cast<Bytef*>(packed.data());
+        zs.avail_in = static_cast<uInt>(packed.size());
+        zs.next_out = out.data();
+        zs.avail_out = size;
+        inflate(&zs, Z_NO_FLUSH);
+        inflateEnd(&zs);
+        return std::make_pair(out, static_cast<size_t>(zs.total_out));
+    };
+    auto lzReference = [&](const Bytes& packed) {
+        Bytes out(size, 0);
+        const size_t produced = RefLzDecode(packed, out).produced;
+        return std::make_pair(out, produced);
+    };
+    Bytes storedOut(size, 0);
+    std::copy(img.begin(), img.begin() + 1500, storedOut.begin());
+
+    struct Case {
+        const char* what;
+        FixtureEntry entry;
+        std::pair<Bytes, size_t> reference; // decoded block, bytes produced
+    } cases[] = {
+        {"stored, packed data shorter than the image",
+         {Bytes(img.begin(), img.begin() + 1500), size, 0},
+         {storedOut, 1500}},
+        {"LZ (method 2) cut in half", {lzCut, size, 2}, lzReference(lzCut)},
+        {"LZ (method 3) stopped by a control byte that is not a token",
+         {lzBadControl, size, 3},
+         lzReference(lzBadControl)},
+        {"DEFLATE cut in half", {deflateCut, size, 4}, zlibInflate(deflateCut)},
+        {"DEFLATE stopped by a reserved block type",
+         {deflateBadBlock, size, 4},
+         zlibInflate(deflateBadBlock)},
+    };
+    const Bytes filler(size, 0xA5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t produced = c.reference.second;
+        // The case has both parts: a decoded prefix past the file header and a tail.
+        ASSERT_GT(produced, 14u + 100u);
+        ASSERT_LT(produced, size - 100u);
+        const std::string path = Write(BuildArchive({{filler, size, 0}, c.entry}));
+        EXPECT_EQ(Load(path, 0), Body(filler));
+        const Bytes got = Load(path, 1);
+        ASSERT_EQ(got.size(), size - 14u);
+        EXPECT_EQ(got, Body(c.reference.first));
+        EXPECT_TRUE(std::equal(got.begin(), got.begin() + (produced - 14), img.begin() + 14))
+            << "the decoded prefix is the image's";
+    }
+}
+
+// A directory value or an entry header cut short by the end of the file
+// fails the entry, even where the bytes that were never read, taken as
+// zeros, would make a loadable entry: only the short read can refuse these.
+// The archive tools' own reader must report the same entries.
+TEST_F(PakReader, ShortReadOfDirectoryValueOrHeaderFailsWhereZerosWouldLoad) {
+    const Bytes img = Image(40, 3);
+    const DWORD size = static_cast<DWORD>(img.size());
+    const Bytes good = BuildArchive({{img, size, 0}}); // V(0) = 8
+
+    // Entry n's directory value is the last 2 bytes of the file: 08 00, which
+    // zero-padded is entry 0's value.
+    Bytes cutDirectory = good;
+    cutDirectory.resize(4 + (cutDirectory.size() - 4 + 3) / 4 * 4, 0x00);
+    const WORD cutEntry = static_cast<WORD>((cutDirectory.size() - 4) / 4);
+    cutDirectory.insert(cutDirectory.end(), {0x08, 0x00});
+
+    // Entry 1's header holds only its two sizes (packed 0, unpacked 100):
+    // zero-padded, it would be a stored entry of 86 zero bytes with no extra bytes.
+    Bytes cutHeader = BuildArchive({{img, size, 0}, {img, size, 0}});
+    cutHeader.resize(4 + 4 + 4 + 4 + 12 + img.size()); // drop entry 1
+    PutLe32(cutHeader, 8, static_cast<uint32_t>(cutHeader.size()));
+    cutHeader.insert(cutHeader.end(), {0xDE, 0xAD, 0xBE, 0xEF, // the 4 unread bytes
+                                       0, 0, 0, 0,             // dwPackedSize 0
+                                       100, 0, 0, 0});         // dwUnpackedSize 100
+
+    struct Case {
+        const char* what;
+        Bytes archive;
+        WORD entry;
+    } cases[] = {
+        {"directory value cut to 2 bytes", cutDirectory, cutEntry},
+        {"entry header cut to 8 bytes", cutHeader, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Write(c.archive);
+        EXPECT_EQ(LoadPakEntry(path.c_str(), c.entry), nullptr);
+        EXPECT_EQ(CFile::OpenCount(), 0);
+        EXPECT_EQ(GlobalBlockCount(), m_blocks);
+        // Entry 0 of the same file loads: the file itself is sound.
+        EXPECT_EQ(Load(path, 0), Body(img));
+        // The archive tools' reader sees the same entry as cut short.
+        CPakDirectory inspect;
+        std::string error;
+        ASSERT_TRUE(inspect.Open(path.c_str(), &error)) << error;
+        EXPECT_NE(inspect.ReadEntry(c.entry).problem, "");
+        EXPECT_EQ(inspect.ReadEntry(0).problem, "");
     }
 }

@@ -1,5 +1,6 @@
 // The view's creation: configuration, the frame table from the pak file,
 // its failures; closing at any moment.
+#include "tests/support/FailingNew.h"
 #include "tests/view/ViewHarness.h"
 
 #include "image/Newdib.h"
@@ -91,7 +92,11 @@ TEST_F(ViewLoadTest, EveryFailureWhileLoadingReleasesWhatWasTaken) {
         SCOPED_TRACE(k);
         ViewHost frame;
         fault::FailNth(k);
-        BOOL bCreated = frame.Create(NULL, "", WS_VISIBLE | WS_CAPTION, CRect(0, 0, 46, 54));
+        BOOL bCreated = FALSE;
+        {
+            failing_new::Scope failing;
+            bCreated = frame.Create(NULL, "", WS_VISIBLE | WS_CAPTION, CRect(0, 0, 46, 54));
+        }
         bool bTriggered = fault::Triggered();
         fault::FailNth(0);
         if (bCreated)

@@ -3,6 +3,7 @@
 #include "tests/window/ChildProbe.h"
 #include "tests/window/HeadlessTest.h"
 
+#include "platform/CurrentDirectory.h"
 #include "platform/window/Process.h"
 
 #include <cerrno>

@@ -3,8 +3,9 @@
 #include "image/Newdib.h"
 #include "launcher/Handoff.h"
 #include "pak/PakReader.h"
+#include "platform/CurrentDirectory.h"
 #include "platform/DosPath.h"
-#include "platform/window/Process.h"
+#include "platform/ProgramSearch.h"
 
 #include <cerrno>
 #include <filesystem>

@@ -1,6 +1,11 @@
-// Kernel and run-time library calls behind plain types (see Win32Runtime.h).
+// Starting a program that outlives its starter, on Windows: the run-time
+// library's _spawnv in _P_NOWAIT mode. The process handle is closed at once
+// and the program's id returned. _spawnv joins its arguments with blanks as
+// they stand, so arguments holding blanks or quotes are quoted such that the
+// program's own start-up code splits its command line back into exactly
+// `argv`.
 
-#include "platform/win32/Win32Runtime.h"
+#include "platform/ProcessStart.h"
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -8,48 +13,12 @@
 #endif
 #include <windows.h>
 
-#include <direct.h>
 #include <errno.h>
 #include <process.h>
 
-namespace win32 {
+namespace {
 
-std::string ModulePath() {
-    std::string path(MAX_PATH, '\0');
-    for (;;) {
-        DWORD n = ::GetModuleFileNameA(NULL, &path[0], static_cast<DWORD>(path.size()));
-        if (n == 0)
-            return std::string();
-        if (n < path.size()) {
-            path.resize(n);
-            return path;
-        }
-        path.resize(path.size() * 2); // truncated: try a larger buffer
-    }
-}
-
-bool MoveReplacing(const char* from, const char* to) {
-    if (::MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING))
-        return true;
-    switch (::GetLastError()) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-        errno = ENOENT;
-        break;
-    case ERROR_NOT_SAME_DEVICE:
-        errno = EXDEV;
-        break;
-    default:
-        errno = EACCES;
-        break;
-    }
-    return false;
-}
-
-int ChangeDirectory(const char* path) {
-    return ::_chdir(path);
-}
-
+// `arg` as one argument of a command line, quoted only when needed.
 std::string QuoteArgument(const std::string& arg) {
     if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos)
         return arg;
@@ -74,12 +43,13 @@ std::string QuoteArgument(const std::string& arg) {
     return out;
 }
 
-intptr_t SpawnNoWait(const std::string& path, const std::vector<std::string>& argv) {
-    if (path.empty() || argv.empty()) {
+} // namespace
+
+intptr_t StartDetachedProcess(const std::string& hostPath, const std::vector<std::string>& argv) {
+    if (hostPath.empty() || argv.empty()) {
         errno = EINVAL;
         return -1;
     }
-    // _spawnv joins its arguments with blanks as they stand.
     std::vector<std::string> quoted;
     quoted.reserve(argv.size());
     for (const std::string& a : argv)
@@ -90,7 +60,7 @@ intptr_t SpawnNoWait(const std::string& path, const std::vector<std::string>& ar
         args.push_back(a.c_str());
     args.push_back(NULL);
 
-    intptr_t handle = ::_spawnv(_P_NOWAIT, path.c_str(), args.data());
+    intptr_t handle = ::_spawnv(_P_NOWAIT, hostPath.c_str(), args.data());
     if (handle == -1)
         return -1;
     HANDLE process = reinterpret_cast<HANDLE>(handle);
@@ -98,5 +68,3 @@ intptr_t SpawnNoWait(const std::string& path, const std::vector<std::string>& ar
     ::CloseHandle(process);
     return static_cast<intptr_t>(id);
 }
-
-} // namespace win32

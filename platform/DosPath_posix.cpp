@@ -1,13 +1,9 @@
+// DOS paths on POSIX: backslashes become slashes, and a component that
+// does not exist as written is matched ignoring ASCII case (the smallest
+// such name when several match, so the choice does not depend on the
+// directory's order).
+
 #include "platform/DosPath.h"
-
-#ifdef _WIN32
-
-// Windows reads DOS paths natively: backslashes, any case.
-std::string ResolveDosPath(const char* lpszPath) {
-    return lpszPath ? lpszPath : "";
-}
-
-#else
 
 #include <dirent.h>
 #include <strings.h>
@@ -90,5 +86,3 @@ std::string ResolveDosPath(const char* lpszPath) {
         out += '/';
     return out;
 }
-
-#endif

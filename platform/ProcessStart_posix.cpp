@@ -1,7 +1,8 @@
-// The double fork with a close-on-exec pipe that reports the program's id
-// and, when exec fails, its errno; see ProcessStart.h.
+// Starting a program on POSIX: the double fork with a close-on-exec pipe
+// that reports the program's id and, when exec fails, its errno; see
+// ProcessStart.h.
 
-#include "platform/window/ProcessStart.h"
+#include "platform/ProcessStart.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,5 +1,6 @@
-// Section pixel memory: huge-page regions carved in order, heap for the
-// rest. The policy is in SectionMemory.h.
+// Section pixel memory on POSIX: huge-page regions carved in order, heap
+// for the rest and for every section of a sanitizer build. The policy is in
+// SectionMemory.h.
 #include "platform/gdi/SectionMemory.h"
 
 #include "platform/WinTypes.h"
@@ -17,7 +18,7 @@
 #endif
 #endif
 
-#if defined(__linux__) && !defined(BRINO_SECTION_HEAP_ONLY)
+#if !defined(BRINO_SECTION_HEAP_ONLY)
 #include <sys/mman.h>
 #define BRINO_SECTION_REGIONS 1
 #endif

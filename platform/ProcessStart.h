@@ -1,6 +1,9 @@
-// Starting a program that outlives its starter, on POSIX.
+// Starting a program that outlives its starter. Each system has its half,
+// chosen by CMake: ProcessStart_posix.cpp, ProcessStart_win32.cpp (the
+// run-time library's _spawnv in _P_NOWAIT mode; a Windows process never
+// waits on its parent, so nothing needs detaching).
 //
-// Decisions:
+// Decisions on POSIX:
 // - Double fork: the intermediate child forks the program and exits at once;
 //   the starter reaps the intermediate, so no zombie is ever left and the
 //   program is adopted by init. No SIGCHLD handler is installed, so nothing
