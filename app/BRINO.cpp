@@ -14,6 +14,7 @@ CBrinoApp::~CBrinoApp() {}
 BOOL CBrinoApp::InitInstance() {
     Enable3dControlsStatic();
     CMyFrame frame(NULL, "", NULL);
+    frame.SetDisplay(m_nScale, m_bFullScreen);
     frame.DoModal();
     return FALSE;
 }

@@ -6,8 +6,12 @@
 #include "launcher/LaunchConfig.h"
 #include "launcher/MyView.h"
 #include "platform/Exceptions.h"
+#include "platform/window/MessageReport.h"
 #include "platform/window/SystemInfo.h"
 #include "platform/window/WinApp.h"
+
+#include <cstring>
+#include <string>
 
 IMPLEMENT_DYNCREATE(CMyFrame, CMyModalFrame)
 
@@ -22,22 +26,53 @@ BOOL CMyFrame::PreCreateWindow(CREATESTRUCT& cs) {
     int cxPicture = 0;
     int cyPicture = 0;
     BOOL bRead = FALSE;
+    std::string problem;
     try {
-        bRead = ReadFrameConfig(INI_FILE, &cxPicture, &cyPicture);
-    } catch (const CFileException&) {
+        bRead = ReadFrameConfig(INI_FILE, &cxPicture, &cyPicture, &problem);
+    } catch (const CFileException& e) {
         bRead = FALSE;
+        problem = std::string("cannot read ") + INI_FILE;
+        if (e.m_lOsError > 0)
+            problem += std::string(": ") + std::strerror(static_cast<int>(e.m_lOsError));
     }
     if (!bRead) {
         // Without its size there is no window to show: say so and end.
+        CMessageDetail detail(problem);
         AfxMessageBox(INI_ERROR_TEXT, MB_OK);
         AfxPostQuitMessage(1);
         return FALSE;
     }
 
-    cs.cx = cxPicture + 2 * GetSystemMetrics(SM_CXDLGFRAME);
-    cs.cy = cyPicture + 2 * GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION);
+    if (m_bFullScreen) {
+        // The whole screen, no decorations; the picture centred on black.
+        const RECT rcScreen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        WindowScale scale;
+        scale.nScale =
+            ChooseFullScreenScale(cxPicture, cyPicture, rcScreen,
+                                  m_nScaleRequest > 0 ? m_nScaleRequest : kMaxWindowScale);
+        scale.cxSurface = cxPicture;
+        scale.cySurface = cyPicture;
+        scale.bFullScreen = true;
+        SetWindowScale(scale);
+        cs.style = (cs.style & ~(WS_CAPTION | WS_SYSMENU)) | WS_POPUP;
+        cs.x = rcScreen.left;
+        cs.y = rcScreen.top;
+        cs.cx = rcScreen.right - rcScreen.left;
+        cs.cy = rcScreen.bottom - rcScreen.top;
+        return CFrameWnd::PreCreateWindow(cs);
+    }
+
+    const int cxDecor = 2 * GetSystemMetrics(SM_CXDLGFRAME);
+    const int cyDecor = 2 * GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION);
     RECT rcWork = {0, 0, 0, 0};
     SystemParametersInfo(SPI_GETWORKAREA, 0, &rcWork, 0);
+    WindowScale scale;
+    scale.nScale = m_nScaleRequest > 0 ? m_nScaleRequest
+                                       : ChooseAutoScale(GetDisplayScaleFactor(), cxPicture,
+                                                         cyPicture, cxDecor, cyDecor, rcWork);
+    SetWindowScale(scale);
+    cs.cx = cxPicture * scale.nScale + cxDecor;
+    cs.cy = cyPicture * scale.nScale + cyDecor;
     // The work area's left and top edges are not used; the division drops
     // the remainder toward zero, negative results included.
     cs.x = (rcWork.right - cs.cx) / 2;
@@ -56,6 +91,11 @@ BOOL CMyFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) {
         SetActiveView(static_cast<CView*>(pView), TRUE);
     }
     return bResult;
+}
+
+void CMyFrame::SetDisplay(int nScale, BOOL bFullScreen) {
+    m_nScaleRequest = nScale;
+    m_bFullScreen = bFullScreen;
 }
 
 int CMyFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {

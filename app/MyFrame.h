@@ -5,10 +5,17 @@
 // area puts it partly off the screen); the launcher view is its only pane;
 // every close request ends its modal loop.
 //
+// On a dense screen the client area is the picture times a whole scale
+// (WindowScale.h): the scale asked for, or by default the largest the
+// display's density allows that lets the window fit the work area; the
+// centring rule then applies to the enlarged window. In full screen the
+// frame has no decorations, covers the screen, and the picture is drawn at
+// the largest scale that fits, centred on black.
+//
 // Decision: when the configuration file cannot be opened or read, or its
 // size line is malformed, while the window is being sized, "Error in
-// init.txt" is shown, the window is not created and the program is asked
-// to end with exit status 1.
+// init.txt" is shown (with what is wrong on the error output), the window
+// is not created and the program is asked to end with exit status 1.
 #pragma once
 
 #include "app/MyModalFrame.h"
@@ -19,6 +26,10 @@ public:
     CMyFrame(CWnd* pParentWnd = NULL, LPCTSTR lpszWindowName = NULL,
              CCreateContext* pContext = NULL);
 
+    // Before DoModal: the scale (1 to 8; 0, the default: automatic) and
+    // full screen.
+    void SetDisplay(int nScale, BOOL bFullScreen);
+
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
@@ -28,4 +39,8 @@ protected:
     void OnClose() override;
     void OnDestroy() override;
     void OnGetMinMaxInfo(MINMAXINFO* lpMMI) override;
+
+private:
+    int m_nScaleRequest = 0;
+    BOOL m_bFullScreen = FALSE;
 };

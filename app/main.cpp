@@ -1,51 +1,61 @@
-// The brino program: reads its command line, picks the desktop to run on and
-// enters the framework, which runs the application object theApp.
+// The brino program: reads the command line (CommandLine.h), changes into
+// the data directory, picks the desktop to run on and enters the framework,
+// which runs the application object theApp.
 //
-//   brino [--memory-limit SIZE]
-//
-// --memory-limit sets the memory budget of decoded pictures (512M, 4G, or
-// bytes; see launcher/MemoryBudget.h). A bad command line is reported on
-// stderr and ends the program with status 2.
-//
-// Whatever escapes the framework (out of memory while the window is being
-// made) is shown in a message box and ends the program with status 1.
+// - On Windows, a GUI program, the output goes to the console of whoever
+//   started it, when its streams lead nowhere (ConsoleStreams.h).
+// - Every message box's text also goes to stderr as "brino: TEXT", with
+//   ": DETAIL" when the launcher knows more, so that a terminal or a script
+//   sees what the user saw.
+// - With no desktop to run on: "brino: cannot open a window: REASON" on
+//   stderr (said by the backend table) and exit status 1.
+// - Whatever escapes the framework (out of memory while the window is being
+//   made) is shown in a message box and ends the program with status 1.
 #include "app/BRINO.h"
+#include "app/CommandLine.h"
+#include "launcher/HandoffStart.h"
 #include "launcher/MemoryBudget.h"
+#include "platform/ConsoleStreams.h"
 #include "platform/desktop/BackendFactory.h"
-
-#include <CLI/CLI.hpp>
+#include "platform/window/MessageReport.h"
+#include "platform/window/Sound.h"
 
 #include <cstdio>
+#include <iostream>
 #include <new>
 
+namespace {
+
+void ReportOnStderr(const std::string& text, const std::string& detail) {
+    if (detail.empty())
+        std::fprintf(stderr, "brino: %s\n", text.c_str());
+    else
+        std::fprintf(stderr, "brino: %s: %s\n", text.c_str(), detail.c_str());
+    std::fflush(stderr);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    CLI::App cli("Plays the launcher screen of the data in the current directory.", "brino");
-    std::string memoryLimit;
-    CLI::Option* pLimit =
-        cli.add_option("--memory-limit", memoryLimit,
-                       "memory budget of decoded pictures: bytes, or with K, M or G (512M, 4G); "
-                       "default 1G, or half the physical memory where that is less")
-            ->type_name("SIZE");
-    try {
-        cli.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return cli.exit(e) == 0 ? 0 : 2;
-    }
-    if (pLimit->count() > 0) {
-        uint64_t budget = 0;
-        std::string error;
-        if (!ParseMemorySize(memoryLimit, &budget, &error)) {
-            std::fprintf(stderr, "brino: --memory-limit: %s\n", error.c_str());
-            return 2;
-        }
-        SetPictureBudget(budget);
-    }
+    AttachConsoleStreams();
+    LaunchOptions options;
+    int status = ParseCommandLine(argc, argv, &options, std::cout, std::cerr);
+    if (status == kRunLauncher)
+        status = EnterDataDirectory(options, std::cerr);
+    if (status != kRunLauncher)
+        return status;
+
+    AfxSetMessageReport(ReportOnStderr);
+    AfxMuteSounds(options.bMute);
+    SetHandoffDryRun(options.bDryRun);
+    theApp.m_nScale = options.nScale;
+    theApp.m_bFullScreen = options.bFullScreen;
+    if (options.nMemoryLimit != 0)
+        SetPictureBudget(options.nMemoryLimit);
 
     std::unique_ptr<Backend> backend = CreateDefaultBackend();
-    if (!backend) {
-        std::fprintf(stderr, "brino: no desktop to run on\n");
+    if (!backend)
         return 1;
-    }
     AfxSetBackend(backend.get());
     int nExitCode = 1;
     try {

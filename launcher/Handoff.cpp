@@ -2,6 +2,7 @@
 
 #include "launcher/Handoff.h"
 
+#include "launcher/HandoffStart.h"
 #include "platform/CurrentDirectory.h"
 #include "platform/window/FrameWnd.h"
 #include "platform/window/Process.h"
@@ -43,7 +44,7 @@ void HandOffToProgram(CWnd* pView, const char* pszProgram) {
             pView->MessageBox(PATH_ERROR_TEXT, NULL, MB_OK);
         // The result is not looked at: a program that cannot start closes
         // the screen all the same.
-        _spawnlp(_P_NOWAIT, szFile, szFile, NULL);
+        StartChosenProgram(szFile);
     }
     if (CFrameWnd* pFrame = pView->GetParentFrame())
         pFrame->SendMessage(WM_CLOSE, 0, 0);

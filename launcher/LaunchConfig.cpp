@@ -235,3 +235,10 @@ BOOL ConfigWithinLimits(const CLaunchConfig& config, std::vector<std::string>* p
         pProblems->insert(pProblems->end(), found.begin(), found.end());
     return found.empty() ? TRUE : FALSE;
 }
+
+std::string JoinProblems(const std::vector<std::string>& problems) {
+    std::string joined;
+    for (const std::string& p : problems)
+        joined += (joined.empty() ? "" : "; ") + p;
+    return joined;
+}

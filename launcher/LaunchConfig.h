@@ -88,3 +88,7 @@ BOOL ReadFrameConfig(LPCTSTR lpszIniFile, int* pcxPicture, int* pcyPicture,
 // TRUE when the counts, periods and size keep to the limits above; otherwise
 // FALSE, with one finding per broken limit appended to `pProblems`.
 BOOL ConfigWithinLimits(const CLaunchConfig& config, std::vector<std::string>* pProblems = NULL);
+
+// The findings as one line, "; " between them: the detail of "Error in
+// init.txt".
+std::string JoinProblems(const std::vector<std::string>& problems);

@@ -5,11 +5,13 @@
 
 #include "image/Newdib.h"
 #include "launcher/Handoff.h"
+#include "launcher/LaunchKeys.h"
 #include "launcher/MemoryBudget.h"
 #include "pak/PakReader.h"
+#include "platform/window/FrameWnd.h"
+#include "platform/window/MessageReport.h"
 #include "platform/window/Sound.h"
 
-#include <cstdio>
 #include <string>
 
 IMPLEMENT_DYNCREATE(CMyView, CView)
@@ -76,8 +78,10 @@ int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     ViewMessageSink sink(this);
     // A malformed file or counts beyond the table: one message, and the
     // view does not run.
-    BOOL bWellFormed = ReadViewConfig(INI_FILE, *this, sink);
-    if (!bWellFormed || !ConfigWithinLimits(*this)) {
+    std::vector<std::string> problems;
+    BOOL bWellFormed = ReadViewConfig(INI_FILE, *this, sink, &problems);
+    if (!bWellFormed || !ConfigWithinLimits(*this, &problems)) {
+        CMessageDetail detail(JoinProblems(problems));
         MessageBox(INI_ERROR_TEXT, NULL, MB_OK);
         return -1;
     }
@@ -93,8 +97,8 @@ int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     }
     const std::string overBudget = OverBudgetText(total, GetPictureBudget(), nSlots);
     if (!overBudget.empty()) {
-        // The box says what a failed load always says; why goes beside it.
-        std::fprintf(stderr, "brino: %s: %s\n", PAK_ERROR_TEXT, overBudget.c_str());
+        // The box says what a failed load always says; its detail says why.
+        CMessageDetail detail(overBudget);
         MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
         return -1;
     }
@@ -115,7 +119,7 @@ int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         const std::string overBuilt =
             OverBudgetWhileBuildingText(built, GetPictureBudget(), s + 1, nSlots);
         if (!overBuilt.empty()) {
-            std::fprintf(stderr, "brino: %s: %s\n", PAK_ERROR_TEXT, overBuilt.c_str());
+            CMessageDetail detail(overBuilt);
             MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
             return -1;
         }
@@ -186,22 +190,46 @@ void CMyView::OnTimer(UINT nIDEvent) {
     CView::OnTimer(nIDEvent);
 }
 
+BOOL CMyView::IsWaiting() const {
+    return m_nFrame == m_nIntroFrames - 1 && m_nSelected == -1;
+}
+
+void CMyView::ChooseButton(int k) {
+    m_nSelected = k;
+    m_nFrame = k * m_nButtonFrames + m_nIntroFrames;
+    sndPlaySound(m_szButtonSound, SND_ASYNC);
+    Invalidate(TRUE);
+    // Replaces a tick still due from the introduction.
+    m_nTimer = SetTimer(IDT_ANIMATE, m_nButtonPeriod, NULL);
+}
+
 void CMyView::OnLButtonDown(UINT nFlags, CPoint point) {
     if (m_nFrame == m_nIntroFrames - 1) {
         for (int k = 0; k < m_nButtons; ++k) {
             const LAUNCHBUTTON& button = m_aButtons[k];
             if (InArea(button.rcArea1, point) || InArea(button.rcArea2, point)) {
-                m_nSelected = k;
-                m_nFrame = k * m_nButtonFrames + m_nIntroFrames;
-                sndPlaySound(m_szButtonSound, SND_ASYNC);
-                Invalidate(TRUE);
-                // Replaces a tick still due from the introduction.
-                m_nTimer = SetTimer(IDT_ANIMATE, m_nButtonPeriod, NULL);
+                ChooseButton(k);
                 break;
             }
         }
     }
     CView::OnLButtonDown(nFlags, point);
+}
+
+void CMyView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    // Keys count only while the screen waits, as clicks do. A message box
+    // is modal: no key reaches the view while one is open.
+    if (IsWaiting()) {
+        const int k = ButtonForKey(nChar);
+        if (k >= 0 && k < m_nButtons) {
+            ChooseButton(k);
+        } else if (nChar == VK_ESCAPE) {
+            // As the close box: the frame's close handling, nothing started.
+            if (CFrameWnd* pFrame = GetParentFrame())
+                pFrame->PostMessage(WM_CLOSE, 0, 0);
+        }
+    }
+    CView::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
 void CMyView::OnDestroy() {

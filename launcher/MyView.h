@@ -16,6 +16,8 @@
 //                 < I+k*F+F-1          sound on every second advance
 //   Last frame    m_nFrame = I+k*F+F-1 tick: hand-off, the screen closes
 // Clicks count only while Waiting, so one button animation runs per view.
+// The digit keys choose a button and Escape closes the screen, also only
+// while Waiting (LaunchKeys.h); keys at any other time are ignored.
 //
 // Decisions:
 // - Before anything is decoded, the headers of all T entries are read and
@@ -64,11 +66,18 @@ public:
 
     // Slots filled from the pak file: I + N * F.
     int GetSlotCount() const;
+    // Introduction over and no button chosen: clicks and keys count.
+    BOOL IsWaiting() const;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnTimer(UINT nIDEvent) override;
     void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     BOOL OnEraseBkgnd(CDC* pDC) override;
     void OnDestroy() override;
+
+private:
+    // Starts button k's animation, as an accepted click does.
+    void ChooseButton(int k);
 };

@@ -19,8 +19,10 @@ if [ "$(id -u)" -ne 0 ]; then
   SUDO="sudo"
 fi
 
-BUILD_PACKAGES=(g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 libz-mingw-w64-dev cmake ninja-build
-  libcli11-dev nlohmann-json3-dev)
+# libcli11-dev, nlohmann-json3-dev: header-only; the cross build links to their
+# headers alone (cmake/HeaderLibraries.cmake).
+BUILD_PACKAGES=(g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 libz-mingw-w64-dev libcli11-dev
+                nlohmann-json3-dev cmake ninja-build)
 WINE_PACKAGES=(wine wine32:i386 wine32-preloader:i386 xvfb xdotool x11-utils imagemagick python3)
 
 installed() {

@@ -2,7 +2,10 @@
 // desktop: a view 640x480 inside its frame's sunken edge paints an 8-bit
 // drawn frame (BenchFrames.h) exactly as the launcher's view does (palette,
 // memory context, one BitBlt), and the frame's surface is presented.
-//   BM_PaintAndPresent     one tick: invalidate, paint, present
+//   BM_PaintAndPresent/N   one tick at scale N (1 to 4): invalidate, paint,
+//                          and present, the picture enlarged N times (at 3,
+//                          640x480 becomes 1920x1440) into the desktop's
+//                          buffer
 //   BM_CreateFromPackedDIB one frame's picture built from its packed DIB
 // The "allocs" counter is heap allocations per iteration.
 #include "bench/pak/BenchFrames.h"
@@ -106,9 +109,14 @@ void BM_PaintAndPresent(benchmark::State& state) {
     g_pDib = &dib;
     {
         Host host;
-        // The view's client area is the picture, inside a 2-pixel edge.
+        const int n = static_cast<int>(state.range(0));
+        WindowScale scale;
+        scale.nScale = n;
+        host.SetWindowScale(scale);
+        // The view's client area is the picture, inside a 2-pixel edge; the
+        // desktop's client area is that enlarged n times.
         host.Create(NULL, "", WS_VISIBLE | WS_CAPTION,
-                    CRect(0, 0, benchframes::kWidth + 6, benchframes::kHeight + 24));
+                    CRect(0, 0, n * benchframes::kWidth + 6, n * benchframes::kHeight + 24));
         Pump();
         for (int i = 0; i < 10; ++i) { // settle: buffers sized, records made
             host.m_pView->Invalidate(TRUE);
@@ -127,7 +135,7 @@ void BM_PaintAndPresent(benchmark::State& state) {
     AfxSetBackend(NULL);
     WindowManager::Get().Reset();
 }
-BENCHMARK(BM_PaintAndPresent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintAndPresent)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
 
 void BM_CreateFromPackedDIB(benchmark::State& state) {
     HGLOBAL h = PackedFrame(5);

@@ -1,7 +1,8 @@
 // The table of backends: this build's real desktops first, the headless
 // desktop last. A real desktop that cannot open (no display) is an error for
 // the program, not a reason to run unseen: only the first entry is the
-// default, and its failure is reported on stderr.
+// default, and its failure is reported on stderr ("brino: cannot open a
+// window: REASON").
 
 #include "platform/desktop/BackendFactory.h"
 
@@ -14,9 +15,10 @@ namespace {
 
 std::unique_ptr<Backend> OpenHeadless(std::string*) {
     auto backend = std::make_unique<HeadlessBackend>();
-    // A whole run keeps only the last picture, not every one it showed.
+    // A whole run keeps only the last picture, not every one it showed. Its
+    // message boxes reach the user through the program's own report on
+    // stderr (MessageReport.h), so the backend does not echo them too.
     backend->KeepPresentHistory(false);
-    backend->EchoMessageBoxes(true);
     return backend;
 }
 
@@ -30,7 +32,7 @@ std::unique_ptr<Backend> Open(const DesktopBackend& entry) {
     std::string error;
     std::unique_ptr<Backend> backend = entry.open(&error);
     if (!backend)
-        std::fprintf(stderr, "brino: cannot open the desktop: %s\n", error.c_str());
+        std::fprintf(stderr, "brino: cannot open a window: %s\n", error.c_str());
     return backend;
 }
 

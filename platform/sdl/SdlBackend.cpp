@@ -26,6 +26,23 @@ int IgnoreLateWakeups(Display* pDisplay, XErrorEvent* pError) {
     return g_previousXErrorHandler != NULL ? g_previousXErrorHandler(pDisplay, pError) : 0;
 }
 
+// The virtual-key code of a key the launcher knows, by its place on the
+// keyboard: the digit row whatever the layout, the keypad whatever Num
+// Lock, Escape. 0 for the others.
+UINT VirtualKey(SDL_Scancode code) {
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+        return '1' + (code - SDL_SCANCODE_1);
+    if (code == SDL_SCANCODE_0)
+        return '0';
+    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
+        return VK_NUMPAD0 + 1 + (code - SDL_SCANCODE_KP_1);
+    if (code == SDL_SCANCODE_KP_0)
+        return VK_NUMPAD0;
+    if (code == SDL_SCANCODE_ESCAPE)
+        return VK_ESCAPE;
+    return 0;
+}
+
 } // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(std::string* pError) {
@@ -44,6 +61,21 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string* pError) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (pError != NULL)
             *pError = SDL_GetError();
+        return nullptr;
+    }
+    // Without a display SDL falls back to drivers that show nothing; a
+    // launcher nobody can see is no launcher, unless asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver != NULL && (wanted == NULL || *wanted == '\0') &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_Quit();
+        if (pError != NULL) {
+            const char* display = SDL_getenv("DISPLAY");
+            *pError = display != NULL && *display != '\0'
+                          ? std::string("cannot reach the display ") + display
+                          : std::string("no display (DISPLAY is not set)");
+        }
         return nullptr;
     }
     return std::unique_ptr<SdlBackend>(new SdlBackend());
@@ -96,13 +128,15 @@ BackendWindow SdlBackend::CreateWindow(const WindowPlacement& placement) {
         return kNoBackendWindow;
     int x, y;
     SurfaceOrigin(placement, &x, &y);
-    Uint32 flags = SDL_WINDOW_HIDDEN | (placement.bDecorated ? 0 : SDL_WINDOW_BORDERLESS);
+    Uint32 flags = SDL_WINDOW_HIDDEN | (placement.bDecorated ? 0 : SDL_WINDOW_BORDERLESS) |
+                   (placement.bFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_Window* w = SDL_CreateWindow(placement.title.c_str(), x, y, placement.cxSurface,
                                      placement.cySurface, flags);
     if (w == NULL)
         return kNoBackendWindow;
     BackendWindow id = m_nextId++;
     m_windows[id] = w;
+    m_presented[id] = false;
     return id;
 }
 
@@ -155,6 +189,7 @@ void SdlBackend::DestroyWindow(BackendWindow window) {
     if (it != m_windows.end()) {
         SDL_DestroyWindow(it->second);
         m_windows.erase(it);
+        m_presented.erase(window);
     }
 }
 
@@ -184,6 +219,45 @@ void SdlBackend::Present(BackendWindow window, const DWORD* pPixels, int cx, int
             SDL_UnlockSurface(surface);
     }
     SDL_UpdateWindowSurface(w);
+    m_presented[window] = true;
+}
+
+DWORD* SdlBackend::BeginPresent(BackendWindow window, int cx, int cy, int* pPitch) {
+    SDL_Window* w = Window(window);
+    if (w == NULL)
+        return NULL;
+    SDL_Surface* surface = SDL_GetWindowSurface(w);
+    // Written in place only when it is our pixel format and size; otherwise
+    // the window layer converts through Present.
+    if (surface == NULL || surface->w != cx || surface->h != cy || (surface->pitch % 4) != 0 ||
+        (surface->format->format != SDL_PIXELFORMAT_RGB888 &&
+         surface->format->format != SDL_PIXELFORMAT_ARGB8888))
+        return NULL;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return NULL;
+    m_locked = surface;
+    *pPitch = surface->pitch / 4;
+    return static_cast<DWORD*>(surface->pixels);
+}
+
+void SdlBackend::EndPresent(BackendWindow window) {
+    SDL_Window* w = Window(window);
+    if (m_locked != NULL && SDL_MUSTLOCK(m_locked))
+        SDL_UnlockSurface(m_locked);
+    m_locked = NULL;
+    if (w != NULL) {
+        SDL_UpdateWindowSurface(w);
+        m_presented[window] = true;
+    }
+}
+
+double SdlBackend::DisplayScaleFactor() {
+    // The display's own density; the X server reports what the desktop set
+    // (its font DPI) or what the monitor's size gives.
+    float ddpi = 0, hdpi = 0, vdpi = 0;
+    if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0 || !(hdpi > 0))
+        return 0.0;
+    return hdpi / 96.0;
 }
 
 int64_t SdlBackend::Now() {
@@ -225,8 +299,19 @@ BackendEvent SdlBackend::WaitEvent(int64_t deadline) {
                 ev.type = BackendEvent::kCloseRequest;
                 return ev;
             }
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED && m_presented.count(ev.window) != 0 &&
+                m_presented[ev.window]) {
+                // The window's surface still holds the last picture: shown
+                // again here, with no repaint and no new enlargement.
+                if (SDL_Window* w = Window(ev.window))
+                    SDL_UpdateWindowSurface(w);
+                break;
+            }
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                // A new size drops the surface: the next picture is painted anew.
+                if (ev.window != kNoBackendWindow)
+                    m_presented[ev.window] = false;
                 ev.type = BackendEvent::kExpose;
                 return ev;
             }
@@ -244,6 +329,12 @@ BackendEvent SdlBackend::WaitEvent(int64_t deadline) {
             if (e.key.keysym.sym == SDLK_F4 && (e.key.keysym.mod & KMOD_ALT) != 0) {
                 ev.type = BackendEvent::kCloseRequest;
                 ev.window = Find(e.key.windowID);
+                return ev;
+            }
+            if (UINT vk = VirtualKey(e.key.keysym.scancode)) {
+                ev.type = BackendEvent::kKeyDown;
+                ev.window = Find(e.key.windowID);
+                ev.key = vk;
                 return ev;
             }
             break;

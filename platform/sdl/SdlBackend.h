@@ -11,6 +11,14 @@
 // - Alt+F4 pressed in the window counts as a close request even without a
 //   window manager; SDL's quit event (a signal) ends every loop.
 // - No audio device means silence, never a failure (SdlAudio).
+// - Without a display SDL would run on its offscreen driver, showing
+//   nothing: that counts as no desktop, unless SDL_VIDEODRIVER asks for it.
+// - Once a window has shown a picture, an expose is answered by showing the
+//   window's surface again; the window layer repaints only when the surface
+//   is lost (a size change) or before the first picture.
+// - Keys reach the window layer as virtual-key codes: the digits (main row
+//   and keypad, by position) and Escape; Alt+F4 is a close request.
+// - The display's scale factor is its horizontal DPI over 96.
 #pragma once
 
 #include "platform/sdl/SdlAudio.h"
@@ -20,6 +28,7 @@
 #include <memory>
 
 struct SDL_Window;
+struct SDL_Surface;
 
 class SdlBackend : public Backend {
 public:
@@ -35,6 +44,9 @@ public:
     void PlaceWindow(BackendWindow window, const WindowPlacement& placement) override;
     void DestroyWindow(BackendWindow window) override;
     void Present(BackendWindow window, const DWORD* pPixels, int cx, int cy) override;
+    DWORD* BeginPresent(BackendWindow window, int cx, int cy, int* pPitch) override;
+    void EndPresent(BackendWindow window) override;
+    double DisplayScaleFactor() override;
 
     int64_t Now() override;
     BackendEvent WaitEvent(int64_t deadline) override;
@@ -55,6 +67,10 @@ private:
     SDL_Window* Window(BackendWindow window) const;
 
     std::map<BackendWindow, SDL_Window*> m_windows;
+    // Windows whose surface holds a presented picture: an expose of theirs
+    // is answered here.
+    std::map<BackendWindow, bool> m_presented;
+    SDL_Surface* m_locked = nullptr;
     BackendWindow m_nextId = 1;
     bool m_bMetricsKnown = false;
     FrameMetrics m_metrics = {0, 0, 0};

@@ -24,6 +24,8 @@ BackendEvent::Type ToEventType(win32::Input::Kind kind) {
         return BackendEvent::kCloseRequest;
     case win32::Input::kQuit:
         return BackendEvent::kQuit;
+    case win32::Input::kKey:
+        return BackendEvent::kKeyDown;
     case win32::Input::kNone:
         break;
     }
@@ -54,6 +56,12 @@ public:
     void Present(BackendWindow window, const DWORD* pPixels, int cx, int cy) override {
         m_desktop->Present(window, pPixels, cx, cy);
     }
+    DWORD* BeginPresent(BackendWindow window, int cx, int cy, int* pPitch) override {
+        *pPitch = cx;
+        return m_desktop->BeginPresent(window, cx, cy);
+    }
+    void EndPresent(BackendWindow window) override { m_desktop->EndPresent(window); }
+    double DisplayScaleFactor() override { return m_desktop->ScaleFactor(); }
 
     int64_t Now() override { return m_desktop->Now(); }
     BackendEvent WaitEvent(int64_t deadline) override {
@@ -63,6 +71,7 @@ public:
         ev.window = in.window;
         ev.x = in.x;
         ev.y = in.y;
+        ev.key = in.key;
         return ev;
     }
 

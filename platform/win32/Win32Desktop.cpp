@@ -33,6 +33,49 @@ RECT OuterRect(const Rect& rcWindow, int cxClient, int cyClient, bool bDecorated
     return out;
 }
 
+// The keypad sends its navigation keys while Num Lock is off; those not
+// marked extended (bit 24) are the keypad's, and stand for its digits.
+unsigned KeypadDigit(unsigned vk, LPARAM lParam) {
+    if (lParam & (1L << 24))
+        return vk;
+    switch (vk) {
+    case VK_INSERT:
+        return VK_NUMPAD0;
+    case VK_END:
+        return VK_NUMPAD1;
+    case VK_DOWN:
+        return VK_NUMPAD2;
+    case VK_NEXT:
+        return VK_NUMPAD3;
+    case VK_LEFT:
+        return VK_NUMPAD4;
+    case VK_CLEAR:
+        return VK_NUMPAD5;
+    case VK_RIGHT:
+        return VK_NUMPAD6;
+    case VK_HOME:
+        return VK_NUMPAD7;
+    case VK_UP:
+        return VK_NUMPAD8;
+    case VK_PRIOR:
+        return VK_NUMPAD9;
+    default:
+        return vk;
+    }
+}
+
+// Pixels are the screen's own, not stretched by the system: looked up by
+// name, as older systems lack the call.
+void DeclareDpiAware() {
+    HMODULE user32 = ::GetModuleHandleA("user32.dll");
+    if (user32 == NULL)
+        return;
+    typedef BOOL(WINAPI * SetAwareFn)();
+    if (auto fn = reinterpret_cast<SetAwareFn>(
+            reinterpret_cast<void*>(::GetProcAddress(user32, "SetProcessDPIAware"))))
+        fn();
+}
+
 } // namespace
 
 struct Desktop::Native {
@@ -56,6 +99,14 @@ struct Desktop::Native {
             in.window = id;
             in.x = static_cast<short>(LOWORD(lParam));
             in.y = static_cast<short>(HIWORD(lParam));
+            self->m_input.push_back(in);
+            return 0;
+        }
+        case WM_KEYDOWN: {
+            Input in;
+            in.kind = Input::kKey;
+            in.window = id;
+            in.key = KeypadDigit(static_cast<unsigned>(wParam), lParam);
             self->m_input.push_back(in);
             return 0;
         }
@@ -108,6 +159,7 @@ std::unique_ptr<Desktop> Desktop::Open(std::string* pError) {
                 "cannot register the window class (error " + std::to_string(::GetLastError()) + ")";
         return nullptr;
     }
+    DeclareDpiAware();
     std::unique_ptr<Desktop> desktop(new Desktop());
     LARGE_INTEGER f;
     if (::QueryPerformanceFrequency(&f) && f.QuadPart > 0)
@@ -241,6 +293,51 @@ void Desktop::Present(int window, const uint32_t* pPixels, int cx, int cy) {
         Draw(*w, hdc);
         ::ReleaseDC(hwnd, hdc);
     }
+}
+
+uint32_t* Desktop::BeginPresent(int window, int cx, int cy) {
+    Window* w = Find(window);
+    if (w == nullptr || cx <= 0 || cy <= 0)
+        return nullptr;
+    w->pixels.resize(static_cast<size_t>(cx) * cy);
+    w->cx = cx;
+    w->cy = cy;
+    return w->pixels.data();
+}
+
+void Desktop::EndPresent(int window) {
+    Window* w = Find(window);
+    if (w == nullptr)
+        return;
+    HWND hwnd = static_cast<HWND>(w->hwnd);
+    if (HDC hdc = ::GetDC(hwnd)) {
+        Draw(*w, hdc);
+        ::ReleaseDC(hwnd, hdc);
+    }
+}
+
+double Desktop::ScaleFactor() {
+    UINT dpi = 0;
+    // The monitor's effective DPI (shcore, Windows 8.1 and later).
+    if (HMODULE shcore = ::LoadLibraryA("shcore.dll")) {
+        typedef HRESULT(WINAPI * GetDpiFn)(HMONITOR, int, UINT*, UINT*);
+        if (auto fn = reinterpret_cast<GetDpiFn>(
+                reinterpret_cast<void*>(::GetProcAddress(shcore, "GetDpiForMonitor")))) {
+            POINT origin = {0, 0};
+            UINT x = 0, y = 0;
+            if (fn(::MonitorFromPoint(origin, MONITOR_DEFAULTTOPRIMARY), 0 /* effective */, &x,
+                   &y) == S_OK)
+                dpi = x;
+        }
+        ::FreeLibrary(shcore);
+    }
+    if (dpi == 0) {
+        if (HDC screen = ::GetDC(NULL)) {
+            dpi = static_cast<UINT>(::GetDeviceCaps(screen, LOGPIXELSX));
+            ::ReleaseDC(NULL, screen);
+        }
+    }
+    return dpi > 0 ? dpi / 96.0 : 0.0;
 }
 
 int64_t Desktop::Now() {

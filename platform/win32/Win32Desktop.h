@@ -19,6 +19,12 @@
 //   the window stays until the caller destroys it.
 // - Time is the performance counter in milliseconds; waits sleep in
 //   MsgWaitForMultipleObjectsEx until input arrives or the deadline passes.
+// - The process declares itself DPI-aware when the desktop opens, so the
+//   system neither stretches (blurs) the window nor lies about sizes; the
+//   scale factor is the primary monitor's DPI over 96 (its effective DPI
+//   where the system can say, else the screen's logical DPI).
+// - Keys come as their virtual-key codes; the keypad's keys with Num Lock
+//   off come as the keypad digits they carry, so the digits work either way.
 #pragma once
 
 #include <cstdint>
@@ -48,12 +54,14 @@ struct Input {
         kNone,  // the deadline passed
         kClick, // left button down at (x, y) in the client area
         kClose, // the user asked to close the window
+        kKey,   // a key pressed: `key` is its virtual-key code
         kQuit   // the session ends
     };
     Kind kind = kNone;
     int window = 0;
     int x = 0;
     int y = 0;
+    unsigned key = 0;
 };
 
 class Desktop {
@@ -75,6 +83,12 @@ public:
     void Close(int window);
     // Keeps a copy of cx * cy pixels (0x00RRGGBB, top-down) and draws them.
     void Present(int window, const uint32_t* pPixels, int cx, int cy);
+    // The window's own copy, sized cx * cy, to write the next picture into;
+    // shown by EndPresent. NULL for an unknown window.
+    uint32_t* BeginPresent(int window, int cx, int cy);
+    void EndPresent(int window);
+    // The primary monitor's DPI over 96; 0 when unknown.
+    double ScaleFactor();
 
     int64_t Now();
     // The next input, or kNone once Now() reaches `deadline`; a negative

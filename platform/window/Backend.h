@@ -11,7 +11,9 @@
 //
 // Coordinates: screen coordinates for window placement and the work area;
 // surface coordinates (origin at the top-left pixel inside the desktop's own
-// border and caption) for presented pixels and for clicks.
+// border and caption) for presented pixels and for clicks. A backend knows
+// nothing of scaling: the window layer hands it the enlarged pixels and
+// maps its clicks back (WindowScale.h).
 #pragma once
 
 #include "platform/WinTypes.h"
@@ -32,17 +34,19 @@ struct FrameMetrics {
 
 // Where a top-level window goes and how large its surface is.
 struct WindowPlacement {
-    RECT rcWindow;     // outer rectangle, decorations included, screen coordinates
-    int cxSurface;     // pixels inside the decorations
-    int cySurface;     //
-    bool bDecorated;   // caption bar and border drawn by the desktop
-    std::string title; // caption text
+    RECT rcWindow;            // outer rectangle, decorations included, screen coordinates
+    int cxSurface;            // pixels inside the decorations
+    int cySurface;            //
+    bool bDecorated;          // caption bar and border drawn by the desktop
+    std::string title;        // caption text
+    bool bFullScreen = false; // covers the screen, above any panel
 };
 
 struct BackendEvent {
     enum Type {
         kTimeout,      // the deadline passed with nothing else to report
         kClick,        // left button pressed at (x, y) in the window's surface
+        kKeyDown,      // a key pressed (or repeating): `key` is its virtual-key code
         kCloseRequest, // the user asked to close the window (close box, keys)
         kExpose,       // the desktop lost the window's pixels: repaint all
         kQuit          // the session ends: every loop must return
@@ -51,6 +55,7 @@ struct BackendEvent {
     BackendWindow window = kNoBackendWindow;
     int x = 0;
     int y = 0;
+    UINT key = 0;
 };
 
 // What the window layer did with a timer; reported for observation only.
@@ -82,6 +87,19 @@ public:
     // with no padding. The backend copies what it keeps; pixels stay the
     // caller's.
     virtual void Present(BackendWindow window, const DWORD* pPixels, int cx, int cy) = 0;
+    // Presenting without a copy, for pictures the window layer enlarges:
+    // BeginPresent gives a buffer of cx * cy pixels (rows *pPitch pixels
+    // apart) that EndPresent shows, or NULL when the backend has none, and
+    // the caller then uses Present. The buffer's old content is undefined:
+    // the caller writes every pixel.
+    virtual DWORD* BeginPresent(BackendWindow window, int cx, int cy, int* pPitch) {
+        (void)window, (void)cx, (void)cy, (void)pPitch;
+        return NULL;
+    }
+    virtual void EndPresent(BackendWindow window) { (void)window; }
+    // How dense the screen is, as a factor over 96 dots per inch (its DPI
+    // / 96, or the desktop's own content scale); 0 when it does not say.
+    virtual double DisplayScaleFactor() { return 0.0; }
 
     // --- Events and time --------------------------------------------------
     // Milliseconds on a monotonic clock; never goes back.

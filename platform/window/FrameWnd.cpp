@@ -81,8 +81,11 @@ CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID) {
     return pView;
 }
 
-void CFrameWnd::SetActiveView(CView* pViewNew, BOOL) {
+void CFrameWnd::SetActiveView(CView* pViewNew, BOOL bNotify) {
     m_pViewActive = pViewNew;
+    // The active view takes the keys pressed in the frame.
+    if (pViewNew != NULL && bNotify)
+        pViewNew->SetFocus();
 }
 
 void CFrameWnd::EnableDocking(DWORD dwDockStyle) {

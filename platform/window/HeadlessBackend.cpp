@@ -37,12 +37,13 @@ void HeadlessBackend::SetScreen(const RECT& rcScreen, const RECT& rcWorkArea) {
     m_rcWorkArea = rcWorkArea;
 }
 
-void HeadlessBackend::Script(int64_t time, BackendEvent::Type type, int x, int y) {
+void HeadlessBackend::Script(int64_t time, BackendEvent::Type type, int x, int y, UINT key) {
     Scripted s;
     s.time = time;
     s.event.type = type;
     s.event.x = x;
     s.event.y = y;
+    s.event.key = key;
     auto it = m_script.end();
     while (it != m_script.begin() && (it - 1)->time > time)
         --it;
@@ -51,6 +52,9 @@ void HeadlessBackend::Script(int64_t time, BackendEvent::Type type, int x, int y
 
 void HeadlessBackend::ScriptClick(int64_t time, int x, int y) {
     Script(time, BackendEvent::kClick, x, y);
+}
+void HeadlessBackend::ScriptKey(int64_t time, UINT nVirtKey) {
+    Script(time, BackendEvent::kKeyDown, 0, 0, nVirtKey);
 }
 void HeadlessBackend::ScriptClose(int64_t time) {
     Script(time, BackendEvent::kCloseRequest, 0, 0);
@@ -121,11 +125,35 @@ void HeadlessBackend::Present(BackendWindow window, const DWORD* pPixels, int cx
     info.cx = cx;
     info.cy = cy;
     info.pixels.assign(pPixels, pPixels + static_cast<size_t>(cx) * cy);
+    RecordPresent(window, info);
+}
+
+DWORD* HeadlessBackend::BeginPresent(BackendWindow window, int cx, int cy, int* pPitch) {
+    auto it = m_windows.find(window);
+    if (it == m_windows.end() || cx <= 0 || cy <= 0)
+        return NULL;
+    // The window's own record is the buffer: the enlarged picture is written
+    // once, where the tests read it.
+    WindowInfo& info = it->second;
+    info.pixels.resize(static_cast<size_t>(cx) * cy);
+    info.cx = cx;
+    info.cy = cy;
+    *pPitch = cx;
+    return info.pixels.data();
+}
+
+void HeadlessBackend::EndPresent(BackendWindow window) {
+    auto it = m_windows.find(window);
+    if (it != m_windows.end())
+        RecordPresent(window, it->second);
+}
+
+void HeadlessBackend::RecordPresent(BackendWindow window, const WindowInfo& info) {
     PresentRecord r;
     r.time = m_now;
     r.window = window;
-    r.cx = cx;
-    r.cy = cy;
+    r.cx = info.cx;
+    r.cy = info.cy;
     if (m_bKeepHistory)
         r.pixels = info.pixels;
     m_presents.push_back(std::move(r));

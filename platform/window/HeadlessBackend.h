@@ -8,7 +8,7 @@
 //   comes no later than the deadline, else to the deadline. Handlers take no
 //   time, so timer periods come out exact. At equal times a scripted event
 //   comes before the timer due then.
-// - Scripted clicks and closes go to the top-most open window: the visible
+// - Scripted clicks, keys and closes go to the top-most open window: the visible
 //   window created last (a modal window over its owner), else the open one
 //   created last; an event due while no window is open is dropped.
 // - It never hangs: when the script is exhausted and the caller would wait
@@ -83,10 +83,14 @@ public:
     // that a program run with no screen still tells its user what went
     // wrong.
     void EchoMessageBoxes(bool bEcho) { m_bEchoBoxes = bEcho; }
+    // What DisplayScaleFactor reports (default 0: the display says nothing).
+    void SetDisplayScaleFactor(double dFactor) { m_dDisplayFactor = dFactor; }
 
     // --- Script (times in milliseconds on the virtual clock) ---------------
     // (x, y) in the window's surface coordinates.
     void ScriptClick(int64_t time, int x, int y);
+    // A key pressed, by its virtual-key code.
+    void ScriptKey(int64_t time, UINT nVirtKey);
     void ScriptClose(int64_t time);
     void ScriptExpose(int64_t time);
     void ScriptQuit(int64_t time);
@@ -116,6 +120,9 @@ public:
     void PlaceWindow(BackendWindow window, const WindowPlacement& placement) override;
     void DestroyWindow(BackendWindow window) override;
     void Present(BackendWindow window, const DWORD* pPixels, int cx, int cy) override;
+    DWORD* BeginPresent(BackendWindow window, int cx, int cy, int* pPitch) override;
+    void EndPresent(BackendWindow window) override;
+    double DisplayScaleFactor() override { return m_dDisplayFactor; }
     int64_t Now() override { return m_now; }
     BackendEvent WaitEvent(int64_t deadline) override;
     void NoteTimer(const TimerNote& note) override;
@@ -132,7 +139,8 @@ private:
         int64_t time;
         BackendEvent event;
     };
-    void Script(int64_t time, BackendEvent::Type type, int x, int y);
+    void Script(int64_t time, BackendEvent::Type type, int x, int y, UINT key = 0);
+    void RecordPresent(BackendWindow window, const WindowInfo& info);
     BackendWindow OpenWindow() const;
     BackendEvent MadeUpEnd();
 
@@ -143,6 +151,7 @@ private:
     bool m_bStartProcesses = false;
     bool m_bKeepHistory = true;
     bool m_bEchoBoxes = false;
+    double m_dDisplayFactor = 0.0;
     int64_t m_timeLimit = 60 * 60 * 1000;
     int64_t m_now = 0;
     int m_nAutoCloses = 0;

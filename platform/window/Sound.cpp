@@ -8,12 +8,24 @@
 
 #include <sys/stat.h>
 
+namespace {
+
+BOOL g_bMuted = FALSE;
+
+} // namespace
+
+void AfxMuteSounds(BOOL bMute) {
+    g_bMuted = bMute;
+}
+
 BOOL sndPlaySound(LPCTSTR lpszSound, UINT fuSound) {
     Backend& b = AfxGetBackend();
     if (lpszSound == NULL) {
         b.StopSound();
         return TRUE;
     }
+    if (g_bMuted)
+        return FALSE;
     if (!(fuSound & SND_ASYNC) || (fuSound & ~(SND_ASYNC | SND_NODEFAULT)))
         return FALSE;
     std::string host = ResolveDosPath(lpszSound);

@@ -12,3 +12,7 @@
 #include "platform/window/WindowTypes.h"
 
 BOOL sndPlaySound(LPCTSTR lpszSound, UINT fuSound);
+
+// While muted, sndPlaySound plays nothing at all (the default sound
+// included) and returns FALSE; a NULL path still stops a sound.
+void AfxMuteSounds(BOOL bMute);

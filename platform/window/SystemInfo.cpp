@@ -5,6 +5,8 @@
 
 #include "platform/window/Backend.h"
 
+#include <cstdlib>
+
 int GetSystemMetrics(int nIndex) {
     Backend& b = AfxGetBackend();
     switch (nIndex) {
@@ -28,6 +30,16 @@ int GetSystemMetrics(int nIndex) {
     default:
         return 0;
     }
+}
+
+double GetDisplayScaleFactor() {
+    if (const char* psz = std::getenv("BRINO_DISPLAY_SCALE")) {
+        char* end = NULL;
+        double d = std::strtod(psz, &end);
+        if (end != psz && *end == '\0' && d >= 0.0)
+            return d;
+    }
+    return AfxGetBackend().DisplayScaleFactor();
 }
 
 BOOL SystemParametersInfo(UINT uiAction, UINT, LPVOID pvParam, UINT) {

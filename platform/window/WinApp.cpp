@@ -4,6 +4,7 @@
 #include "platform/window/WinApp.h"
 
 #include "platform/ModulePath.h"
+#include "platform/window/MessageReport.h"
 #include "platform/window/WindowManager.h"
 
 namespace {
@@ -63,6 +64,7 @@ LPCTSTR AfxGetAppName() {
 int AfxMessageBox(LPCTSTR lpszText, UINT nType) {
     WindowManager& mgr = WindowManager::Get();
     WindowRecord* active = mgr.Find(mgr.ActiveWindow());
+    AfxReportMessageBox(lpszText ? lpszText : "");
     return mgr.backend().ShowMessageBox(active ? active->backend : kNoBackendWindow,
                                         lpszText ? lpszText : "", AfxGetAppName(), nType);
 }

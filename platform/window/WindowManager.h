@@ -28,6 +28,13 @@
 //   so a frame and its view appear together, never half drawn. Parents never paint
 //   over their children: that copy leaves the areas of visible children
 //   alone.
+// - A top-level window's surface is in the window layer's own pixels; the
+//   desktop's client area shows it enlarged by the window's whole scale,
+//   centred (black around it when smaller), made once per new picture as
+//   it is presented (WindowScale.h). Clicks are mapped back to surface
+//   pixels before the hit test; clicks beside the surface reach nobody.
+// - Keys (WM_KEYDOWN) go to the window with the focus when it lies in the
+//   top-level window they were pressed in, else to that top-level window.
 // - A window whose WM_PAINT handler never began painting is validated after
 //   it returns, so a careless handler cannot make the loop spin.
 // - Exceptions escaping a handler are caught at the window procedure: during
@@ -37,6 +44,7 @@
 #pragma once
 
 #include "platform/window/Backend.h"
+#include "platform/window/WindowScale.h"
 #include "platform/window/WindowTypes.h"
 
 #include <deque>
@@ -74,6 +82,11 @@ struct WindowRecord {
     RECT rcInSurface = {0, 0, 0, 0};
     // Top-level windows only.
     BackendWindow backend = kNoBackendWindow;
+    // The surface is in the window layer's pixels; the geometry says how it
+    // is shown in the desktop's client area (enlarged, centred).
+    WindowScale scale;
+    SurfaceGeometry geometry;
+    std::vector<DWORD> scaled; // the enlarged picture, when the backend lends no buffer
     std::vector<DWORD> surface;
     bool bDirty = false; // painted since last presented
     int cxSurface = 0;
@@ -104,6 +117,10 @@ public:
     bool IsVisible(HWND hWnd); // the window and all its parents
     HWND ActiveWindow() const { return m_hActive; }
     void SetActiveWindow(HWND hWnd) { m_hActive = hWnd; }
+    // The window that receives the keys pressed in its top-level window;
+    // when none of that top-level window's has it, the top-level window does.
+    HWND Focus() const { return m_hFocus; }
+    void SetFocus(HWND hWnd) { m_hFocus = hWnd; }
 
     // --- Messages ---------------------------------------------------------
     LRESULT Send(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -162,6 +179,10 @@ private:
     void DrawEdge(HWND hWnd);
     void FillSurface(HWND hWnd, const RECT& rc, DWORD colour);
     void Compose(HWND hWnd);
+    // Shows a top-level window's surface through its geometry.
+    void PresentSurface(WindowRecord& top);
+    // Sets the surface of a top-level window for a client area of cx x cy.
+    void SizeSurface(WindowRecord& rec, int cxClient, int cyClient);
     bool MayPaintInSurface(HWND hWnd);
     // Takes the pixels of the window (and its descendants) that live in the
     // surface back into their own client pixels.
@@ -175,6 +196,7 @@ private:
     std::vector<Timer> m_timers;
     uintptr_t m_nextHandle = 0x100;
     HWND m_hActive = NULL;
+    HWND m_hFocus = NULL;
     bool m_bQuit = false;
     int m_nExitCode = 0;
 };

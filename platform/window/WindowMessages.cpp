@@ -87,14 +87,29 @@ void WindowManager::Translate(const BackendEvent& event) {
     case BackendEvent::kClick: {
         if (!Find(hTop)->bEnabled || !IsVisible(hTop))
             return;
-        HWND hTarget = ChildAt(hTop, event.x, event.y);
+        // Back from the desktop's enlarged client area to surface pixels;
+        // a click beside the surface (full screen) reaches nobody.
+        int x = 0, y = 0;
+        if (!Find(hTop)->geometry.ToSurface(event.x, event.y, &x, &y))
+            return;
+        HWND hTarget = ChildAt(hTop, x, y);
         RECT client = ClientInSurface(hTarget);
-        if (!Inside(client, event.x, event.y))
+        if (!Inside(client, x, y))
             return; // on a border or edge: not the client's
         if (!Find(hTarget)->bEnabled)
             return;
-        Post(hTarget, WM_LBUTTONDOWN, MK_LBUTTON,
-             MakePointLParam(event.x - client.left, event.y - client.top));
+        Post(hTarget, WM_LBUTTONDOWN, MK_LBUTTON, MakePointLParam(x - client.left, y - client.top));
+        break;
+    }
+    case BackendEvent::kKeyDown: {
+        if (!Find(hTop)->bEnabled || !IsVisible(hTop))
+            return;
+        // To the window with the focus when it lies in this top-level
+        // window, else to the top-level window itself.
+        HWND hTarget = m_hFocus != NULL && TopLevelOf(m_hFocus) == hTop ? m_hFocus : hTop;
+        if (!Find(hTarget)->bEnabled)
+            return;
+        Post(hTarget, WM_KEYDOWN, event.key, 1); // a repeat count of one
         break;
     }
     case BackendEvent::kCloseRequest:

@@ -5,6 +5,7 @@
 
 #include "platform/window/WindowManager.h"
 
+#include "platform/gdi/PixelScale.h"
 #include "platform/window/WindowGeometry.h"
 
 #include <algorithm>
@@ -20,6 +21,8 @@ const DWORD kEdgeOuterTopLeft = 0x00808080;
 const DWORD kEdgeInnerTopLeft = 0x00000000;
 const DWORD kEdgeOuterBottomRight = 0x00FFFFFF;
 const DWORD kEdgeInnerBottomRight = 0x00DFDFDF;
+// Around a surface smaller than its client area (full screen).
+const DWORD kOutsideSurface = 0x00000000;
 
 } // namespace
 
@@ -257,6 +260,41 @@ void WindowManager::FlushPresents() {
         if (top == NULL || !top->bDirty || !(top->dwStyle & WS_VISIBLE))
             continue;
         top->bDirty = false;
-        backend().Present(top->backend, top->surface.data(), top->cxSurface, top->cySurface);
+        PresentSurface(*top);
     }
+}
+
+void WindowManager::PresentSurface(WindowRecord& top) {
+    const SurfaceGeometry& g = top.geometry;
+    if (g.IsIdentity()) {
+        backend().Present(top.backend, top.surface.data(), top.cxSurface, top.cySurface);
+        return;
+    }
+    // Enlarged once per new picture, straight into the desktop's buffer
+    // when it lends one.
+    const int cx = g.ClientWidth();
+    const int cy = g.ClientHeight();
+    if (cx <= 0 || cy <= 0)
+        return;
+    int pitch = cx;
+    DWORD* out = backend().BeginPresent(top.backend, cx, cy, &pitch);
+    const bool bLent = out != NULL;
+    if (!bLent) {
+        try {
+            top.scaled.resize(static_cast<size_t>(cx) * cy);
+        } catch (const std::bad_alloc&) {
+            return; // not shown, as a desktop short of memory leaves a window undrawn
+        }
+        out = top.scaled.data();
+        pitch = cx;
+    }
+    const RECT rc = g.ScaledRect();
+    if (rc.left > 0 || rc.top > 0 || rc.right < cx || rc.bottom < cy)
+        FillOutside(out, cx, cy, pitch, rc, kOutsideSurface);
+    ScalePixelsNearest(top.surface.data(), top.cxSurface, top.cySurface, top.cxSurface, g.Scale(),
+                       out, cx, cy, pitch, rc.left, rc.top);
+    if (bLent)
+        backend().EndPresent(top.backend);
+    else
+        backend().Present(top.backend, out, cx, cy);
 }

@@ -31,6 +31,7 @@ void WindowManager::Reset() {
     m_posted.clear();
     m_timers.clear();
     m_hActive = NULL;
+    m_hFocus = NULL;
     m_bQuit = false;
     m_nExitCode = 0;
 }
@@ -75,9 +76,10 @@ HWND WindowManager::Add(CWnd* pWnd, const CREATESTRUCT& cs) {
         place.cySurface = std::max<LONG>(0, cs.cy - d.top - d.bottom);
         place.bDecorated = (rec.dwStyle & WS_CAPTION) == WS_CAPTION;
         place.title = rec.title;
-        rec.cxSurface = place.cxSurface;
-        rec.cySurface = place.cySurface;
-        rec.surface.assign(static_cast<size_t>(rec.cxSurface) * rec.cySurface, kBackground);
+        if (pWnd != NULL)
+            rec.scale = pWnd->m_windowScale;
+        place.bFullScreen = rec.scale.bFullScreen;
+        SizeSurface(rec, place.cxSurface, place.cySurface);
         rec.backend = backend().CreateWindow(place);
         if (rec.backend == kNoBackendWindow)
             return NULL;
@@ -139,6 +141,8 @@ void WindowManager::Destroy(HWND hWnd) {
     }
     if (m_hActive == hWnd)
         m_hActive = NULL;
+    if (m_hFocus == hWnd)
+        m_hFocus = NULL;
 }
 
 HWND WindowManager::TopLevelOf(HWND hWnd) {
@@ -218,12 +222,21 @@ void WindowManager::Move(HWND hWnd, const RECT& rcWindow) {
         place.cySurface = std::max<LONG>(0, rcWindow.bottom - rcWindow.top - d.top - d.bottom);
         place.bDecorated = (rec->dwStyle & WS_CAPTION) == WS_CAPTION;
         place.title = rec->title;
+        place.bFullScreen = rec->scale.bFullScreen;
         backend().PlaceWindow(rec->backend, place);
-        rec->cxSurface = place.cxSurface;
-        rec->cySurface = place.cySurface;
-        rec->surface.assign(static_cast<size_t>(rec->cxSurface) * rec->cySurface, kBackground);
+        SizeSurface(*rec, place.cxSurface, place.cySurface);
     }
     InvalidateTree(hWnd);
+}
+
+void WindowManager::SizeSurface(WindowRecord& rec, int cxClient, int cyClient) {
+    // The client area the desktop shows holds the surface enlarged; the
+    // window layer lays out and paints the surface at its own size.
+    rec.geometry.Set(rec.scale, cxClient, cyClient);
+    rec.cxSurface = rec.geometry.SurfaceWidth();
+    rec.cySurface = rec.geometry.SurfaceHeight();
+    rec.surface.assign(static_cast<size_t>(rec.cxSurface) * rec.cySurface, kBackground);
+    std::vector<DWORD>().swap(rec.scaled);
 }
 
 void WindowManager::FrameChanged(HWND hWnd) {

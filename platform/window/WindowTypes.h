@@ -30,11 +30,18 @@ typedef void* HINSTANCE;
 #define WM_ERASEBKGND 0x0014
 #define WM_GETMINMAXINFO 0x0024
 #define WM_NCDESTROY 0x0082
+#define WM_KEYDOWN 0x0100
 #define WM_TIMER 0x0113
 #define WM_LBUTTONDOWN 0x0201
 
 // Mouse key state carried by WM_LBUTTONDOWN.
 #define MK_LBUTTON 0x0001
+
+// Virtual-key codes carried by WM_KEYDOWN. The digits of the main row are
+// their characters '0' to '9' (0x30 to 0x39); letters 'A' to 'Z'.
+#define VK_ESCAPE 0x1B
+#define VK_NUMPAD0 0x60
+#define VK_NUMPAD9 0x69
 
 // Window styles.
 #define WS_OVERLAPPED 0x00000000L

@@ -5,6 +5,7 @@
 #include "platform/window/Wnd.h"
 
 #include "platform/window/FrameWnd.h"
+#include "platform/window/MessageReport.h"
 #include "platform/window/PaintDC.h"
 #include "platform/window/WinApp.h"
 #include "platform/window/WindowManager.h"
@@ -253,6 +254,17 @@ CWnd* CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop) {
     return FromHandle(hOwner);
 }
 
+CWnd* CWnd::SetFocus() {
+    CWnd* pOld = GetFocus();
+    if (m_hWnd != NULL && Manager().Find(m_hWnd) != NULL)
+        Manager().SetFocus(m_hWnd);
+    return pOld;
+}
+
+CWnd* CWnd::GetFocus() {
+    return FromHandle(Manager().Focus());
+}
+
 CWnd* CWnd::GetActiveWindow() {
     return FromHandle(Manager().ActiveWindow());
 }
@@ -380,6 +392,7 @@ BOOL CWnd::KillTimer(UINT_PTR nIDEvent) {
 int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
     WindowRecord* top = Manager().Find(Manager().TopLevelOf(m_hWnd));
     std::string caption = lpszCaption != NULL ? lpszCaption : AfxGetAppName();
+    AfxReportMessageBox(lpszText ? lpszText : "");
     return Manager().backend().ShowMessageBox(top ? top->backend : kNoBackendWindow,
                                               lpszText ? lpszText : "", caption, nType);
 }
@@ -441,6 +454,11 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return OnEraseBkgnd(reinterpret_cast<CDC*>(wParam));
     case WM_TIMER:
         OnTimer(static_cast<UINT>(wParam));
+        return 0;
+    case WM_KEYDOWN:
+        // lParam: the repeat count in the low word, the flags above it.
+        OnKeyDown(static_cast<UINT>(wParam), static_cast<UINT>(lParam & 0xFFFF),
+                  static_cast<UINT>((static_cast<DWORD>(lParam) >> 16) & 0xFFFF));
         return 0;
     case WM_LBUTTONDOWN:
         OnLButtonDown(static_cast<UINT>(wParam),
@@ -507,6 +525,10 @@ void CWnd::OnTimer(UINT nIDEvent) {
 
 void CWnd::OnLButtonDown(UINT nFlags, CPoint point) {
     DefWindowProc(WM_LBUTTONDOWN, nFlags, MakePointLParam(point.x, point.y));
+}
+
+void CWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    DefWindowProc(WM_KEYDOWN, nChar, static_cast<LPARAM>((nFlags << 16) | (nRepCnt & 0xFFFF)));
 }
 
 void CWnd::OnClose() {

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "platform/window/RuntimeClass.h"
+#include "platform/window/WindowScale.h"
 #include "platform/window/WindowTypes.h"
 
 class CDC;
@@ -78,6 +79,13 @@ public:
     BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
     void GetWindowRect(LPRECT lpRect) const;
     void GetClientRect(LPRECT lpRect) const;
+    // Top-level windows: how the desktop shows the surface (enlarged,
+    // centred on a larger client area); read when the window is created.
+    void SetWindowScale(const WindowScale& scale) { m_windowScale = scale; }
+    const WindowScale& GetWindowScale() const { return m_windowScale; }
+    // The keys pressed in this window's top-level window come here.
+    CWnd* SetFocus();
+    static CWnd* GetFocus();
 
     // --- Painting ---------------------------------------------------------
     void Invalidate(BOOL bErase = TRUE);
@@ -108,10 +116,14 @@ protected:
     virtual BOOL OnEraseBkgnd(CDC* pDC);
     virtual void OnTimer(UINT nIDEvent);
     virtual void OnLButtonDown(UINT nFlags, CPoint point);
+    virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     virtual void OnClose();
     virtual void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
 
     friend class WindowManager;
+
+private:
+    WindowScale m_windowScale;
 };
 
 // The desktop's own destruction of a window (what WM_CLOSE's default does).

@@ -1,26 +1,114 @@
-// brino's command line, run as a process: --memory-limit is read before any
-// desktop is opened, and a bad one ends the program with status 2.
-#include "tests/support/RunProcess.h"
+// brino's command line: what each form prints, where, and its exit status;
+// the options it hands on; the change into the data directory.
+#include "tests/support/TestFiles.h"
+
+#include "app/CommandLine.h"
 
 #include <gtest/gtest.h>
 
-TEST(CommandLine, MemoryLimitIsCheckedBeforeAnythingRuns) {
-    struct Case {
-        const char* args;
-        const char* err;
-    } cases[] = {
-        {"--memory-limit 12X", "'12X' is not a size"},
-        {"--memory-limit 0", "lets no picture load"},
-        {"--memory-limit 99999999G", "more than this build can address"},
-        {"--memory-limit", "--memory-limit"},
-        {"--bogus", "--bogus"},
-    };
-    for (const Case& c : cases) {
-        ProcessResult r = RunProcess(std::string(BRINO_EXE) + " " + c.args);
-        EXPECT_EQ(2, r.status) << c.args;
-        EXPECT_NE(std::string::npos, r.err.find(c.err)) << c.args << ": " << r.err;
-    }
-    ProcessResult r = RunProcess(std::string(BRINO_EXE) + " --help");
-    EXPECT_EQ(0, r.status);
-    EXPECT_NE(std::string::npos, r.out.find("--memory-limit SIZE")) << r.out;
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+struct Parse {
+    int status;
+    LaunchOptions options;
+    std::string out;
+    std::string err;
+};
+
+Parse ParseArgs(std::vector<const char*> args) {
+    args.insert(args.begin(), "brino");
+    Parse p;
+    std::ostringstream out, err;
+    p.status = ParseCommandLine(static_cast<int>(args.size()), args.data(), &p.options, out, err);
+    p.out = out.str();
+    p.err = err.str();
+    return p;
 }
+
+TEST(CommandLine, EachFormGivesItsStatusAndWritesWhereItShould) {
+    const struct {
+        std::vector<const char*> args;
+        int status;
+        const char* out; // expected in stdout ("" : stdout empty)
+        const char* err; // expected in stderr ("" : stderr empty)
+    } cases[] = {
+        {{}, kRunLauncher, "", ""},
+        {{"--help"}, 0, "Usage: brino", ""},
+        {{"-h"}, 0, "--fullscreen", ""},
+        {{"--version"}, 0, "brino 0.2.0\n", ""},
+        {{"--bogus"}, kExitUsage, "", "Usage: brino"},
+        {{"--scale"}, kExitUsage, "", "Usage: brino"},
+        {{"--scale", "0"}, kExitUsage, "", "--scale"},
+        {{"--scale", "9"}, kExitUsage, "", "--scale"},
+        {{"--scale", "1.5"}, kExitUsage, "", "--scale"},
+        {{"--scale", "big"}, kExitUsage, "", "--scale"},
+        {{"one", "two"}, kExitUsage, "", "Usage: brino"},
+        {{"--memory-limit", "12X"}, kExitUsage, "", "'12X' is not a size"},
+        {{"--memory-limit", "0"}, kExitUsage, "", "lets no picture load"},
+        {{"--memory-limit", "99999999G"}, kExitUsage, "", "more than this build can address"},
+        {{"--memory-limit"}, kExitUsage, "", "--memory-limit"},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const char* a : c.args)
+            line += std::string(a) + " ";
+        Parse p = ParseArgs(c.args);
+        EXPECT_EQ(c.status, p.status) << line;
+        if (*c.out == '\0')
+            EXPECT_EQ("", p.out) << line;
+        else
+            EXPECT_NE(std::string::npos, p.out.find(c.out)) << line << "\n" << p.out;
+        if (*c.err == '\0')
+            EXPECT_EQ("", p.err) << line;
+        else
+            EXPECT_NE(std::string::npos, p.err.find(c.err)) << line << "\n" << p.err;
+    }
+}
+
+TEST(CommandLine, TheOptionsReachTheLauncher) {
+    Parse p = ParseArgs({});
+    EXPECT_EQ(0, p.options.nScale); // automatic
+    EXPECT_FALSE(p.options.bFullScreen || p.options.bMute || p.options.bDryRun);
+    EXPECT_EQ("", p.options.dataDir);
+
+    p = ParseArgs({"--scale", "3", "--fullscreen", "--mute", "--dry-run", "/media/cdrom"});
+    ASSERT_EQ(kRunLauncher, p.status);
+    EXPECT_EQ(3, p.options.nScale);
+    EXPECT_TRUE(p.options.bFullScreen && p.options.bMute && p.options.bDryRun);
+    EXPECT_EQ("/media/cdrom", p.options.dataDir);
+
+    p = ParseArgs({"--scale=auto", "."});
+    ASSERT_EQ(kRunLauncher, p.status);
+    EXPECT_EQ(0, p.options.nScale);
+    EXPECT_EQ(8, ParseArgs({"--scale", "8"}).options.nScale);
+
+    EXPECT_EQ(0u, p.options.nMemoryLimit); // the default budget
+    EXPECT_EQ(uint64_t(512) << 20, ParseArgs({"--memory-limit", "512M"}).options.nMemoryLimit);
+    EXPECT_EQ(4096u, ParseArgs({"--memory-limit=4K"}).options.nMemoryLimit);
+}
+
+TEST(CommandLine, TheDataDirectoryIsEnteredOrRefusedInOneLine) {
+    TempDir dir;
+    ScopedChdir back(dir.path()); // restores the directory afterwards
+    std::filesystem::create_directory(dir / "data");
+    LaunchOptions options;
+    std::ostringstream err;
+    options.dataDir = dir / "missing";
+    EXPECT_EQ(kExitUsage, EnterDataDirectory(options, err));
+    const std::string text = err.str();
+    EXPECT_EQ(0u, text.find("brino: cannot enter " + options.dataDir + ": ")) << text;
+    EXPECT_EQ(1, std::count(text.begin(), text.end(), '\n')) << text;
+
+    options.dataDir = dir / "data";
+    std::ostringstream none;
+    EXPECT_EQ(kRunLauncher, EnterDataDirectory(options, none));
+    EXPECT_EQ(std::filesystem::canonical(dir / "data"), std::filesystem::current_path());
+    EXPECT_EQ("", none.str());
+}
+
+} // namespace

@@ -90,6 +90,76 @@ TEST_F(AppTest, TheFrameIsSizedForThePictureAndCentredOnTheWorkArea) {
     }
 }
 
+TEST_F(AppTest, TheFrameIsEnlargedByItsScaleAndCentredOnTheEnlargedSize) {
+    const struct {
+        const char* what;
+        int nRequest;   // 0: automatic
+        double dFactor; // what the display says
+        int nScale;
+    } cases[] = {
+        {"automatic on an ordinary display", 0, 1.0, 1},
+        {"automatic, the display says nothing", 0, 0.0, 1},
+        {"automatic at 200 %", 0, 2.0, 2},
+        {"automatic at 500 %: lowered until it fits", 0, 5.0, 4},
+        {"asked for 3 on an ordinary display", 3, 1.0, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        desktop.SetScreen(RECT{0, 0, 1920, 1080}, RECT{0, 0, 1920, 1040});
+        desktop.SetDisplayScaleFactor(c.dFactor);
+        config.cxPicture = 320;
+        config.cyPicture = 240;
+        config.nIntroFrames = 1;
+        WriteLauncherData(dir.path(), config);
+        Enter();
+        CMyFrame frame(NULL, "", NULL);
+        frame.SetDisplay(c.nRequest, FALSE);
+        EXPECT_EQ(0, frame.DoModal());
+        const HeadlessBackend::WindowInfo* w = desktop.FirstWindow();
+        ASSERT_NE(nullptr, w);
+        const int n = c.nScale;
+        const int cx = 320 * n + 6, cy = 240 * n + 24;
+        EXPECT_EQ(n * 320, w->placement.cxSurface);
+        EXPECT_EQ(n * 240, w->placement.cySurface);
+        EXPECT_EQ((1920 - cx) / 2, w->placement.rcWindow.left);
+        EXPECT_EQ((1040 - cy) / 2, w->placement.rcWindow.top);
+        EXPECT_EQ(cx, w->placement.rcWindow.right - w->placement.rcWindow.left);
+        // Slot 0 inside the view's edge, each pixel an n x n square.
+        EXPECT_EQ(0x000000u, desktop.Pixel(2 * n - 1, 2 * n - 1));
+        EXPECT_EQ(SlotColour(0), desktop.Pixel(2 * n, 2 * n));
+        EXPECT_EQ(SlotColour(0), desktop.Pixel(317 * n + n - 1, 237 * n + n - 1));
+    }
+}
+
+TEST_F(AppTest, FullScreenCoversTheScreenWithThePictureCentredOnBlack) {
+    desktop.SetScreen(RECT{0, 0, 1920, 1080}, RECT{0, 0, 1920, 1040});
+    config.cxPicture = 640;
+    config.cyPicture = 480;
+    config.nIntroFrames = 1;
+    WriteLauncherData(dir.path(), config);
+    Enter();
+    CMyFrame frame(NULL, "", NULL);
+    frame.SetDisplay(0, TRUE);
+    EXPECT_EQ(0, frame.DoModal());
+    const HeadlessBackend::WindowInfo* w = desktop.FirstWindow();
+    ASSERT_NE(nullptr, w);
+    EXPECT_FALSE(w->placement.bDecorated);
+    EXPECT_TRUE(w->placement.bFullScreen);
+    EXPECT_EQ(0, w->placement.rcWindow.left);
+    EXPECT_EQ(0, w->placement.rcWindow.top);
+    EXPECT_EQ(1920, w->placement.cxSurface);
+    EXPECT_EQ(1080, w->placement.cySurface);
+    // Scale 2 (3 would need 1440 rows): 1280x960 at (320, 60).
+    EXPECT_EQ(0x000000u, desktop.Pixel(319, 540));
+    EXPECT_EQ(0x000000u, desktop.Pixel(960, 59));
+    EXPECT_EQ(0x808080u, desktop.Pixel(320, 60)); // the view's edge
+    EXPECT_EQ(SlotColour(0), desktop.Pixel(324, 64));
+    EXPECT_EQ(SlotColour(0), desktop.Pixel(1593, 1013));
+    EXPECT_EQ(0x000000u, desktop.Pixel(1600, 540));
+    EXPECT_EQ(0x000000u, desktop.Pixel(960, 1020));
+}
+
 TEST_F(AppTest, ACloseRequestHidesThenDestroysAndReturnsZero) {
     WriteLauncherData(dir.path(), config);
     Enter();

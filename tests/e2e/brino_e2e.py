@@ -270,8 +270,23 @@ class Run:
                      WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv,wineoss.drv=")
         return e
 
-    def start_brino(self):
-        self.proc = subprocess.Popen(self.program("brino"), cwd=self.dir, env=self.env())
+    def start_brino(self, *args, cwd=None):
+        """brino with `args`, in the data directory unless `cwd` says
+        otherwise; its standard output goes to a file (out())."""
+        self.out_path = os.path.join(self.dir, "brino-out.txt")
+        with open(self.out_path, "wb") as out:
+            self.proc = subprocess.Popen(self.program("brino", *args), cwd=cwd or self.dir,
+                                         env=self.env(), stdout=out)
+
+    def out(self):
+        with open(self.out_path, errors="replace") as f:
+            return f.read()
+
+    def data_arg(self):
+        """The data directory as the program is given it on its command line."""
+        if self.wine:
+            return "Z:" + self.dir.replace("/", "\\")
+        return self.dir
 
     def x(self, *cmd, check=True):
         r = subprocess.run(list(cmd), env=self.env(), capture_output=True, text=True)
@@ -361,6 +376,17 @@ class Run:
         g = dict(l.split("=") for l in out.split())
         return int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
 
+    def grab(self, sx, sy, w, h):
+        """The screen's pixels in the rectangle, as rows of (r, g, b)."""
+        r = subprocess.run(["import", "-display", self.display, "-window", "root", "-crop",
+                            "%dx%d+%d+%d" % (w, h, sx, sy), "-depth", "8", "rgb:-"],
+                           env=self.env(), capture_output=True)
+        data = r.stdout
+        if len(data) < w * h * 3:
+            fail("screenshot of %dx%d gave %d bytes" % (w, h, len(data)))
+        return [[tuple(data[(y * w + x) * 3:(y * w + x) * 3 + 3]) for x in range(w)]
+                for y in range(h)]
+
     def pixel(self, sx, sy):
         r = subprocess.run(["import", "-display", self.display, "-window", "root", "-crop",
                             "1x1+%d+%d" % (sx, sy), "-depth", "8", "rgb:-"],
@@ -419,16 +445,16 @@ def match_sequence(seen, expected):
     return got == expected and order == sorted(order)
 
 
-def check_placement(run, win):
+def check_placement(run, win, scale=1):
     x, y, w, h = run.geometry(win)
-    if (w, h) != (W, H):
-        fail("window surface %dx%d, expected %dx%d" % (w, h, W, H))
+    if (w, h) != (W * scale, H * scale):
+        fail("window surface %dx%d, expected %dx%d" % (w, h, W * scale, H * scale))
     # The frame's rule centres the decorated window in the work area (its
     # right and bottom edges only); the surface sits inside the decorations.
     # With no window manager the X window is the surface alone.
     m = run.metrics
-    cx = W + 2 * m["cxdlgframe"]
-    cy = H + 2 * m["cydlgframe"] + m["cycaption"]
+    cx = W * scale + 2 * m["cxdlgframe"]
+    cy = H * scale + 2 * m["cydlgframe"] + m["cycaption"]
     want = ((m["work"][2] - cx) // 2 + m["cxdlgframe"],
             (m["work"][3] - cy) // 2 + m["cydlgframe"] + m["cycaption"])
     if (x, y) != want:
@@ -538,8 +564,207 @@ def scenario_tools(run):
         fail("brino-check on a short pak: status %d\n%s" % (check.returncode, check.stdout))
 
 
+def frame_pixel(i, px, py):
+    """Picture pixel (px, py) of frame i, as bmp8 draws it."""
+    color = (INTRO + [c for k in range(2) for c in BUTTON_FRAMES[k]])[i]
+    mx, my = 10 + 12 * i, 10
+    return tuple(c // 2 for c in color) if mx <= px < mx + 20 and my <= py < my + 20 else color
+
+
+def check_scaled_picture(run, x, y, scale, frame):
+    """The view's part of the surface shows `frame` with each picture pixel
+    an exact scale x scale square, pixel for pixel. The view's client area
+    starts inside its 2-pixel edge; its last 2 surface pixels are edge too."""
+    inner = (W - 2 * EDGE, H - 2 * EDGE)
+    shot = run.grab(x + EDGE * scale, y + EDGE * scale, inner[0] * scale, inner[1] * scale)
+    for py in range(inner[1]):
+        for px in range(inner[0]):
+            block = {shot[py * scale + b][px * scale + a] for a in range(scale) for b in range(scale)}
+            if len(block) != 1:
+                fail("picture pixel %d,%d is not one %dx%d square: %s" % (px, py, scale, scale,
+                                                                          block))
+            got = block.pop()
+            if not close_to(got, frame_pixel(frame, px, py)):
+                fail("picture pixel %d,%d shows %s, expected %s" % (px, py, got,
+                                                                     frame_pixel(frame, px, py)))
+
+
+def wait_for_program(run):
+    status = run.wait_exit(10)
+    if status is None:
+        fail("launcher still running after the hand-off")
+    if status != 0:
+        fail("launcher exit status %d" % status)
+    end = time.time() + 5
+    while time.time() < end and not os.path.exists(run.record):
+        time.sleep(0.1)
+    if not os.path.exists(run.record):
+        fail("the program was not started")
+    rec = dict(l.split("=", 1) for l in open(run.record).read().split("\n") if "=" in l)
+    if not run.same_dir(rec["cwd"], os.path.join(run.dir, "prog")):
+        fail("program ran in %s" % rec["cwd"])
+
+
+def scenario_scale2(run):
+    """brino --scale 2 DIR from another directory: every picture pixel a 2x2
+    square, and a click at the scaled position of a button starts it."""
+    run.start_display()
+    run.make_data()
+    elsewhere = tempfile.mkdtemp(prefix="brino-e2e-cwd-")
+    try:
+        run.start_brino("--scale", "2", run.data_arg(), cwd=elsewhere)
+        win = run.find_window()
+        x, y = check_placement(run, win, scale=2)
+        probe = (x + 2 * (EDGE + 200), y + 2 * (EDGE + 100))
+        seen = watch(run, *probe, stop=lambda s: close_to(s[-1], INTRO[-1]), timeout=15)
+        if not match_sequence(seen, INTRO):
+            fail("introduction frames seen %s, expected %s in order" % (seen, INTRO))
+        run.screenshot(os.path.join(run.args.shots, "e2e-scale2-intro-last.png"))
+        check_scaled_picture(run, x, y, 2, len(INTRO) - 1)
+        l, t, r, b = AREAS[1]
+        run.x("xdotool", "mousemove", "--sync", str(x + 2 * (EDGE + r) + 1),
+              str(y + 2 * (EDGE + b) + 1), "click", "1")  # the area's last pixel, scaled
+        seen = watch(run, *probe, stop=lambda s: close_to(s[-1], BUTTON_FRAMES[1][-1]),
+                     timeout=10)
+        if not match_sequence(seen, BUTTON_FRAMES[1]):
+            fail("button frames seen %s, expected %s" % (seen, BUTTON_FRAMES[1]))
+        wait_for_program(run)
+    finally:
+        shutil.rmtree(elsewhere, ignore_errors=True)
+
+
+def scenario_fullscreen(run):
+    """--fullscreen: the window covers the screen, the picture is centred at
+    the largest scale that fits (3 for 320x240 on 1024x768), black around."""
+    run.start_display()
+    run.make_data()
+    run.start_brino("--fullscreen")
+    win = run.find_window()
+    x, y, w, h = run.geometry(win)
+    if (x, y, w, h) != (0, 0, 1024, 768):
+        fail("full-screen window at %d,%d size %dx%d" % (x, y, w, h))
+    left, top = (1024 - 3 * W) // 2, (768 - 3 * H) // 2
+    watch(run, left + 3 * (EDGE + 200), top + 3 * (EDGE + 100),
+          stop=lambda s: close_to(s[-1], INTRO[-1]), timeout=15)
+    run.screenshot(os.path.join(run.args.shots, "e2e-fullscreen.png"))
+    for corner in ((0, 0), (left - 1, 384), (1023, 767), (512, top - 1), (512, top + 3 * H)):
+        if not close_to(run.pixel(*corner), (0, 0, 0)):
+            fail("outside the picture at %s: %s, expected black" % (corner,
+                                                                      run.pixel(*corner)))
+    check_scaled_picture(run, left, top, 3, len(INTRO) - 1)
+    run.x("xdotool", "mousemove", "--sync", "5", "5", "click", "1")  # beside the picture
+    time.sleep(0.5)
+    if run.proc.poll() is not None:
+        fail("a click beside the picture ended the launcher")
+    l, t, r, b = AREAS[0]
+    run.x("xdotool", "mousemove", "--sync", str(left + 3 * (EDGE + l)),
+          str(top + 3 * (EDGE + t)), "click", "1")
+    wait_for_program(run)
+
+
+def focus(run, win):
+    run.x("xdotool", "windowfocus", "--sync", win)
+
+
+def scenario_key2(run):
+    """Key 2 while waiting plays button 2's animation and starts its program;
+    a key during the introduction changes nothing."""
+    run.start_display()
+    run.make_data()
+    run.start_brino()
+    win = run.find_window()
+    x, y = check_placement(run, win)
+    probe = (x + EDGE + 200, y + EDGE + 100)
+    watch(run, *probe, stop=lambda s: close_to(s[-1], INTRO[1]), timeout=15)
+    focus(run, win)
+    run.x("xdotool", "key", "1")  # during the introduction: ignored
+    seen = watch(run, *probe, stop=lambda s: close_to(s[-1], INTRO[-1]), timeout=15)
+    if not match_sequence(seen, INTRO[1:]):
+        fail("a key during the introduction changed it: %s" % seen)
+    run.x("xdotool", "key", "2")
+    seen = watch(run, *probe, stop=lambda s: close_to(s[-1], BUTTON_FRAMES[1][-1]), timeout=10)
+    if not match_sequence(seen, BUTTON_FRAMES[1]):
+        fail("button 2's frames seen %s, expected %s" % (seen, BUTTON_FRAMES[1]))
+    wait_for_program(run)
+
+
+def scenario_escape(run):
+    """Escape while waiting closes the launcher; nothing is started."""
+    run.start_display()
+    run.make_data()
+    run.start_brino()
+    win = run.find_window()
+    x, y = check_placement(run, win)
+    watch(run, x + EDGE + 200, y + EDGE + 100, stop=lambda s: close_to(s[-1], INTRO[-1]),
+          timeout=15)
+    focus(run, win)
+    run.x("xdotool", "key", "Escape")
+    status = run.wait_exit(10)
+    if status is None:
+        fail("launcher did not close on Escape")
+    if status != 0:
+        fail("launcher exit status %d" % status)
+    time.sleep(1.5)
+    if os.path.exists(run.record):
+        fail("a program was started although Escape closed the launcher")
+
+
+def scenario_dry_run(run):
+    """--dry-run: the screen runs as usual, then prints what it would start,
+    starts nothing and closes."""
+    run.start_display()
+    run.make_data()
+    run.start_brino("--dry-run", "--mute")
+    win = run.find_window()
+    x, y = check_placement(run, win)
+    watch(run, x + EDGE + 200, y + EDGE + 100, stop=lambda s: close_to(s[-1], INTRO[-1]),
+          timeout=15)
+    l, t, r, b = AREAS[0]
+    run.x("xdotool", "mousemove", "--sync", str(x + EDGE + l), str(y + EDGE + t), "click", "1")
+    status = run.wait_exit(15)
+    if status != 0:
+        fail("dry run ended with status %s" % status)
+    out = run.out()
+    m = re.match(r"^would start: program (.*) in (.*)\n$", out)
+    if not m:
+        fail("dry run printed %r" % out)
+    if not run.same_dir(m.group(2), os.path.join(run.dir, "prog")):
+        fail("dry run would run in %s" % m.group(2))
+    if os.path.realpath(run.host_path(m.group(1))) != os.path.realpath(
+            os.path.join(run.dir, "prog", "run me.exe")):
+        fail("dry run would start %s" % m.group(1))
+    time.sleep(1.5)
+    if os.path.exists(run.record):
+        fail("the dry run started the program")
+
+
+def scenario_command_line(run):
+    """--help, --version, a bad option and a missing DIR: their exit status
+    and where they write; no window is needed for any of them."""
+    run.make_data()
+    cases = [(["--help"], 0, "Usage: brino", ""),
+             (["--version"], 0, "brino 0.2.0", ""),
+             (["--no-such-option"], 2, "", "Usage: brino"),
+             ([os.path.join(run.dir, "missing")], 2, "", "brino: cannot enter ")]
+    for args, status, out, err in cases:
+        r = run.run_captured(run.program("brino", *args), timeout=60)
+        if r.returncode != status:
+            fail("brino %s: status %d, expected %d" % (" ".join(args), r.returncode, status))
+        if out and out not in r.stdout:
+            fail("brino %s: stdout %r" % (" ".join(args), r.stdout))
+        if err and err not in r.stderr:
+            fail("brino %s: stderr %r" % (" ".join(args), r.stderr))
+        if status == 2 and r.stdout:
+            fail("brino %s wrote to stdout: %r" % (" ".join(args), r.stdout))
+    missing = run.run_captured(run.program("brino", os.path.join(run.dir, "missing")), timeout=60)
+    if missing.stderr.count("\n") != 1:
+        fail("a missing DIR should be one line: %r" % missing.stderr)
+
+
 SCENARIOS = {"click": scenario_click, "close": scenario_close, "bad_pak": scenario_bad_pak,
-             "tools": scenario_tools}
+             "tools": scenario_tools, "scale2": scenario_scale2, "fullscreen": scenario_fullscreen,
+             "key2": scenario_key2, "escape": scenario_escape, "dry_run": scenario_dry_run,
+             "command_line": scenario_command_line}
 
 
 def main():

@@ -4,6 +4,7 @@
 #include "tests/window/ChildProbe.h"
 
 #include "launcher/Handoff.h"
+#include "launcher/HandoffStart.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -151,6 +152,20 @@ TEST_F(HandoffTest, AProgramThatCannotStartClosesTheScreenSilently) {
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(desktop.Processes().empty());
     EXPECT_EQ(Canonical(dir / "INSTALL"), fs::current_path().string());
+}
+
+TEST_F(HandoffTest, ADryRunSaysWhatWouldStartStartsNothingAndCloses) {
+    InstallProbe(dir / "tools/run me.exe");
+    SetHandoffDryRun(TRUE);
+    ::testing::internal::CaptureStdout();
+    RunButton("TOOLS\\RUN ME.EXE");
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    SetHandoffDryRun(FALSE);
+    EXPECT_EQ("would start: program " + Canonical(dir / "tools/run me.exe") + " in " +
+                  Canonical(dir / "tools") + "\n",
+              out);
+    EXPECT_TRUE(desktop.Processes().empty()); // every start would be recorded
+    EXPECT_TRUE(Boxes().empty());
 }
 
 } // namespace

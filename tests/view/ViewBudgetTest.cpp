@@ -9,6 +9,7 @@
 #include "pak/PakWriter.h"
 #include "platform/GlobalMemory.h"
 #include "platform/gdi/GdiObject.h"
+#include "platform/window/MessageReport.h"
 
 #include <fstream>
 #include <string>
@@ -33,9 +34,20 @@ bool ResetPeakResident() {
     return out.good();
 }
 
+std::vector<std::string> g_details;
+void CollectDetail(const std::string&, const std::string& detail) {
+    g_details.push_back(detail);
+}
+
 class ViewBudgetTest : public ViewTest {
 protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        g_details.clear();
+        AfxSetMessageReport(CollectDetail);
+    }
     void TearDown() override {
+        AfxSetMessageReport(NULL);
         SetPictureBudget(0); // back to the default
         ViewTest::TearDown();
     }
@@ -50,10 +62,14 @@ protected:
                                 CRect(0, 0, config.cxPicture + 6, config.cyPicture + 24)));
     }
 
-    void ExpectRefusedWithNothingLeft() {
+    // The detail beside the box has each of `words`.
+    void ExpectRefusedWithNothingLeft(const std::vector<std::string>& words = {}) {
         ASSERT_EQ(1u, desktop.MessageBoxes().size());
         EXPECT_EQ("Error when load pak", desktop.MessageBoxes()[0].text);
         EXPECT_EQ(nullptr, host.GetActiveView());
+        ASSERT_EQ(1u, g_details.size());
+        for (const std::string& w : words)
+            EXPECT_NE(std::string::npos, g_details[0].find(w)) << w << " in " << g_details[0];
     }
 };
 
@@ -71,7 +87,8 @@ TEST_F(ViewBudgetTest, ADecompressionBombIsRefusedBeforeAnythingIsDecoded) {
     const long before = StatusKiB("VmRSS");
     StartOnOneColourPak(16000, 16000);
     const long peak = StatusKiB("VmHWM");
-    ExpectRefusedWithNothingLeft();
+    ExpectRefusedWithNothingLeft(
+        {"10240043120 bytes", "more than the memory budget of", "--memory-limit 10G"});
     EXPECT_LT(peak - before, 64 * 1024) << "peak resident KiB " << peak << ", before " << before;
     EXPECT_EQ(nBlocks, GlobalBlockCount());
 }
@@ -95,10 +112,12 @@ TEST_F(ViewBudgetTest, ExactlyTheBudgetLoadsOneByteOverDoesNot) {
         EXPECT_EQ(cx, host.m_pView->m_apDib[s]->m_nWidth) << s;
     }
 
-    Restart();
+    Restart(); // ends the reporting and the budget with the first run
+    g_details.clear();
+    AfxSetMessageReport(CollectDetail);
     SetPictureBudget(total - 1);
     StartOnOneColourPak(cx, cy);
-    ExpectRefusedWithNothingLeft();
+    ExpectRefusedWithNothingLeft({std::to_string(total) + " bytes", std::to_string(total - 1)});
 }
 
 // RLE8 pictures of 4096 x 4096 whose data is only the end-of-bitmap mark:
@@ -129,7 +148,7 @@ TEST_F(ViewBudgetTest, CompressedPicturesCountAsBuilt) {
     m_inDir.reset(new ScopedChdir(dir.path()));
     ASSERT_TRUE(host.Create(NULL, "", WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
                             CRect(0, 0, config.cxPicture + 6, config.cyPicture + 24)));
-    ExpectRefusedWithNothingLeft();
+    ExpectRefusedWithNothingLeft({"the first 5 of 20 pictures take 83886080 bytes"});
     EXPECT_EQ(nBlocks, GlobalBlockCount());
     EXPECT_EQ(nGdiObjects, GdiObjectCount());
 }

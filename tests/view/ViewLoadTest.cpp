@@ -7,6 +7,7 @@
 #include "platform/FaultInjection.h"
 #include "platform/GlobalMemory.h"
 #include "platform/gdi/GdiObject.h"
+#include "platform/window/MessageReport.h"
 
 #include <filesystem>
 #include <gmock/gmock.h>
@@ -137,6 +138,30 @@ TEST_F(ViewLoadTest, ConfigurationProblemsRefuseTheView) {
         EXPECT_EQ(c.texts, texts);
         EXPECT_EQ(nullptr, host.GetActiveView());
     }
+}
+
+std::vector<std::string> g_reported;
+void Collect(const std::string& text, const std::string& detail) {
+    g_reported.push_back(text + " | " + detail);
+}
+
+TEST_F(ViewLoadTest, ErrorInInitTxtIsReportedWithWhatIsWrong) {
+    config.nIntroFrames = 0;
+    WriteLauncherData(dir.path(), config);
+    m_inDir.reset(new ScopedChdir(dir.path()));
+    g_reported.clear();
+    AfxSetMessageReport(Collect);
+    ASSERT_TRUE(host.Create(NULL, "", WS_VISIBLE | WS_CAPTION, CRect(0, 0, 46, 54)));
+    AfxSetMessageReport(NULL);
+    EXPECT_EQ(std::vector<std::string>{"Error in init.txt | line 4: introduction frame count 0 "
+                                       "must be at least 1"},
+              g_reported);
+    // The detail belonged to that box only.
+    g_reported.clear();
+    AfxSetMessageReport(Collect);
+    host.MessageBox("later", NULL, MB_OK);
+    AfxSetMessageReport(NULL);
+    EXPECT_EQ(std::vector<std::string>{"later | "}, g_reported);
 }
 
 TEST_F(ViewLoadTest, ASlotWithoutAPictureLeavesTheLastPictureOnScreen) {

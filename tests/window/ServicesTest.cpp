@@ -7,6 +7,8 @@
 #include "platform/window/SystemInfo.h"
 #include "platform/window/WinApp.h"
 
+#include <cstdlib>
+
 namespace {
 
 typedef HeadlessBackend::SoundRecord Sound;
@@ -44,6 +46,27 @@ TEST_F(ServicesTest, SoundsPlayAsynchronouslyWithTheDefaultForMissingFiles) {
     EXPECT_EQ(Sound::kDefault, s[1].kind);
     EXPECT_EQ(Sound::kStop, s[2].kind); // NODEFAULT: the old sound still stops
     EXPECT_EQ(Sound::kStop, s[3].kind);
+}
+
+TEST_F(ServicesTest, MutedNothingPlaysNotEvenTheDefaultSound) {
+    TempDir dir;
+    WriteFileBytes(dir / "sound/tick.wav", "RIFF....WAVE");
+    ScopedChdir inDir(dir.path());
+    AfxMuteSounds(TRUE);
+    EXPECT_FALSE(sndPlaySound("SOUND\\TICK.WAV", SND_ASYNC));
+    EXPECT_FALSE(sndPlaySound("SOUND\\MISSING.WAV", SND_ASYNC));
+    AfxMuteSounds(FALSE);
+    EXPECT_TRUE(desktop.Sounds().empty());
+}
+
+TEST_F(ServicesTest, TheDisplayScaleFactorComesFromTheDesktopUnlessTheEnvironmentSays) {
+    desktop.SetDisplayScaleFactor(1.5);
+    EXPECT_EQ(1.5, GetDisplayScaleFactor());
+    ::setenv("BRINO_DISPLAY_SCALE", "2", 1);
+    EXPECT_EQ(2.0, GetDisplayScaleFactor());
+    ::setenv("BRINO_DISPLAY_SCALE", "two", 1); // not a number: the desktop's
+    EXPECT_EQ(1.5, GetDisplayScaleFactor());
+    ::unsetenv("BRINO_DISPLAY_SCALE");
 }
 
 TEST_F(ServicesTest, MessageBoxesAreCaptionedWithTheExecutableName) {

@@ -1,0 +1,16 @@
+// The digit keys' buttons.
+
+#include "launcher/LaunchKeys.h"
+
+#include "platform/window/WindowTypes.h"
+
+int ButtonForKey(UINT nVirtKey) {
+    int nDigit = -1;
+    if (nVirtKey >= '0' && nVirtKey <= '9')
+        nDigit = static_cast<int>(nVirtKey - '0');
+    else if (nVirtKey >= VK_NUMPAD0 && nVirtKey <= VK_NUMPAD9)
+        nDigit = static_cast<int>(nVirtKey - VK_NUMPAD0);
+    if (nDigit < 0)
+        return -1;
+    return nDigit == 0 ? 9 : nDigit - 1;
+}
