@@ -16,6 +16,8 @@ set(CMAKE_SYSTEM_PROCESSOR x86)
 set(BRINO_MINGW_TRIPLE i686-w64-mingw32)
 find_program(CMAKE_CXX_COMPILER NAMES ${BRINO_MINGW_TRIPLE}-g++-win32 ${BRINO_MINGW_TRIPLE}-g++
              REQUIRED)
+# The C compiler builds the C libraries of brino-make (libspng, libimagequant).
+find_program(CMAKE_C_COMPILER NAMES ${BRINO_MINGW_TRIPLE}-gcc-win32 ${BRINO_MINGW_TRIPLE}-gcc)
 find_program(CMAKE_RC_COMPILER NAMES ${BRINO_MINGW_TRIPLE}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${BRINO_MINGW_TRIPLE})

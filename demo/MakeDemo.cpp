@@ -1,21 +1,17 @@
-// brino-demo-maker SRC OUT: builds the demo's launcher data directory OUT from
-// the hand-written parts in SRC (the configuration file and the buttons'
-// programs). Every frame is drawn here, turned into a BMP image by the picture
-// object and packed by the pak writer (the introduction LZ-coded, the button
-// animations DEFLATE-coded), and both sound cues are synthesised: the demo
-// exercises the whole authoring path.
+// brino-demo-maker PROJECTDIR: draws the demo as a brino-make project, the
+// way authors work: every frame as an 8-bit palette PNG, both sound cues
+// synthesised as wave files, and the project file. `brino-make build` then
+// makes the data directory (demo/CMakeLists.txt runs both).
 #include "demo/DemoScenes.h"
 #include "demo/WaveFile.h"
 
-#include "image/Newdib.h"
-#include "pak/PakWriter.h"
+#include "tools/PngFile.h"
 #include "tools/ToolKit.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -23,37 +19,51 @@ namespace {
 
 const char* const kTool = "brino-demo-maker";
 
-// The canvas as a BMP file image, through the picture object.
-bool FrameImage(const Canvas& canvas, const std::vector<Rgb>& palette, const fs::path& bmpPath,
-                std::vector<BYTE>* pImage) {
-    CNewDib dib;
-    if (!dib.Create(canvas.Width(), canvas.Height(), 1, 8, DIB_RGB_COLORS))
-        return false;
-    RGBQUAD colors[256];
-    for (int i = 0; i < 256; ++i)
-        colors[i] = RGBQUAD{palette[i].b, palette[i].g, palette[i].r, 0};
-    if (!dib.SetColorTable(0, 256, colors))
-        return false;
-    // Section rows are bottom-up, each padded to a multiple of 4 bytes.
-    const int stride = (canvas.Width() + 3) & ~3;
-    BYTE* bits = static_cast<BYTE*>(dib.GetBits());
+// The programs and the second click areas (none) of the three buttons.
+const char* const kPrograms[] = {"PROGRAMS\\\\HELLO.SH", "PROGRAMS\\\\ABOUT.SH",
+                                 "PROGRAMS\\\\CREDITS.SH"};
+
+bool WriteFrame(const Canvas& canvas, const std::vector<PaletteColor>& palette,
+                const fs::path& path) {
+    IndexedPicture picture;
+    picture.width = canvas.Width();
+    picture.height = canvas.Height();
+    picture.palette = palette;
+    picture.pixels.resize(static_cast<size_t>(canvas.Width()) * canvas.Height());
     for (int y = 0; y < canvas.Height(); ++y)
-        std::memcpy(bits + static_cast<size_t>(canvas.Height() - 1 - y) * stride, canvas.Row(y),
+        std::memcpy(&picture.pixels[static_cast<size_t>(y) * canvas.Width()], canvas.Row(y),
                     static_cast<size_t>(canvas.Width()));
-    if (!dib.SaveBMP(bmpPath.string().c_str()))
+    std::string error;
+    if (!WriteIndexedPngFile(path.string(), picture, &error)) {
+        toolkit::PrintError(kTool, path.string() + ": " + error);
         return false;
-    std::ifstream in(bmpPath, std::ios::binary);
-    pImage->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !pImage->empty();
+    }
+    return true;
 }
 
-bool CopyTree(const fs::path& from, const fs::path& to, std::string* pError) {
-    std::error_code ec;
-    fs::create_directories(to, ec);
-    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-    if (ec)
-        *pError = "cannot copy " + from.string() + ": " + ec.message();
-    return !ec;
+std::string ProjectText() {
+    std::string s = "# The demo launcher, drawn by brino-demo-maker; build it with\n"
+                    "#   brino-make build brino.toml DATADIR\n\n"
+                    "[launcher]\n"
+                    "pak = \"FILES\\\\DEMO.PAK\"\n"
+                    "method = \"smallest\"\n\n"
+                    "[intro]\n"
+                    "frames = [\"art/intro_*.png\"]\n"
+                    "period = 110\n"
+                    "sound = { source = \"sounds/intro.wav\", path = \"SOUND\\\\INTRO.WAV\" }\n\n"
+                    "[press]\n"
+                    "period = 80\n"
+                    "sound = { source = \"sounds/press.wav\", path = \"SOUND\\\\PRESS.WAV\" }\n";
+    for (size_t k = 0; k < demo::Buttons().size(); ++k) {
+        const demo::DemoButton& b = demo::Buttons()[k];
+        s += "\n[[button]]\nname = \"" + std::string(b.label) + "\"\n";
+        s += "frames = [\"art/button" + std::to_string(k) + "_*.png\"]\n";
+        s += "area = [" + std::to_string(b.x0) + ", " + std::to_string(b.y0) + ", " +
+             std::to_string(b.x1) + ", " + std::to_string(b.y1) + "]\n";
+        s += "area2 = [-1, -1, -1, -1]\n";
+        s += "program = \"" + std::string(kPrograms[k]) + "\"\n";
+    }
+    return s;
 }
 
 } // namespace
@@ -62,71 +72,52 @@ int main(int argc, char** argv) {
     CLI::App app("", kTool);
     toolkit::UseToolConventions(app);
     std::vector<std::string> dirs;
-    app.add_option("DIRS", dirs);
+    app.add_option("PROJECTDIR", dirs);
     std::string error;
     if (toolkit::ReadCommandLine(app, argc, argv, &error) != toolkit::CommandLine::kRun ||
-        dirs.size() != 2) {
-        std::fprintf(stderr, "usage: %s SRC OUT\n", kTool);
+        dirs.size() != 1) {
+        std::fprintf(stderr, "usage: %s PROJECTDIR\n", kTool);
         return toolkit::kExitUsage;
     }
-    const fs::path src = dirs[0], out = dirs[1];
-    if (!CopyTree(src / "FILES", out / "FILES", &error) ||
-        !CopyTree(src / "PROGRAMS", out / "PROGRAMS", &error)) {
-        toolkit::PrintError(kTool, error);
-        return toolkit::kExitProblems;
-    }
-    fs::create_directories(out / "SOUND");
-    fs::path frames = out.parent_path() / (out.filename().string() + "-frames");
-    fs::create_directories(frames);
+    const fs::path out = dirs[0];
+    std::error_code ec;
+    fs::create_directories(out / "art", ec);
+    fs::create_directories(out / "sounds", ec);
 
-    const std::vector<Rgb> palette = demo::Palette();
-    CPakWriter pak;
-    auto add = [&](const Canvas& canvas, const std::string& name, BYTE method) {
-        std::vector<BYTE> image;
-        if (!FrameImage(canvas, palette, frames / name, &image)) {
-            toolkit::PrintError(kTool, "cannot make frame " + name);
-            return false;
-        }
-        if (!pak.AddEntry(image, method, &error)) {
-            toolkit::PrintError(kTool, error);
-            return false;
-        }
-        return true;
-    };
+    std::vector<PaletteColor> palette;
+    for (const Rgb& c : demo::Palette())
+        palette.push_back({c.r, c.g, c.b});
+    char name[32];
     for (int i = 0; i < demo::kIntroFrames; ++i) {
         Canvas canvas(demo::kWidth, demo::kHeight);
         demo::DrawIntro(canvas, i);
-        char name[32];
-        std::snprintf(name, sizeof name, "INTRO%02d.BMP", i);
-        if (!add(canvas, name, kPakLz))
+        std::snprintf(name, sizeof name, "intro_%02d.png", i);
+        if (!WriteFrame(canvas, palette, out / "art" / name))
             return toolkit::kExitProblems;
     }
     for (int k = 0; k < static_cast<int>(demo::Buttons().size()); ++k)
         for (int j = 0; j < demo::kButtonFrames; ++j) {
             Canvas canvas(demo::kWidth, demo::kHeight);
             demo::DrawButtonFrame(canvas, k, j);
-            char name[32];
-            std::snprintf(name, sizeof name, "BUTTON%d-%d.BMP", k, j);
-            if (!add(canvas, name, kPakDeflate))
+            std::snprintf(name, sizeof name, "button%d_%02d.png", k, j);
+            if (!WriteFrame(canvas, palette, out / "art" / name))
                 return toolkit::kExitProblems;
         }
-    if (!pak.WriteFile((out / "FILES" / "DEMO.PAK").string().c_str(), &error)) {
-        toolkit::PrintError(kTool, error);
-        return toolkit::kExitProblems;
-    }
 
     // A soft high chime per introduction frame; a rising two-note press.
     const int rate = 22050;
     bool ok =
-        demo::WriteWave((out / "SOUND" / "INTRO.WAV").string(),
+        demo::WriteWave((out / "sounds" / "intro.wav").string(),
                         demo::Synthesize({{1318.5, 0.0, 0.09, 0.25}}, rate), rate) &&
         demo::WriteWave(
-            (out / "SOUND" / "PRESS.WAV").string(),
+            (out / "sounds" / "press.wav").string(),
             demo::Synthesize({{659.3, 0.0, 0.08, 0.5}, {987.8, 0.05, 0.14, 0.45}}, rate), rate);
-    if (!ok) {
-        toolkit::PrintError(kTool, "cannot write the sound files");
+    std::ofstream project(out / "brino.toml", std::ios::binary);
+    project << ProjectText();
+    project.close();
+    if (!ok || !project) {
+        toolkit::PrintError(kTool, "cannot write into " + out.string());
         return toolkit::kExitProblems;
     }
-    std::printf("demo data written to %s (%zu frames)\n", out.string().c_str(), pak.GetCount());
     return toolkit::kExitOk;
 }

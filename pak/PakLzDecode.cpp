@@ -1,7 +1,7 @@
-// The escape-byte LZ decoder: a wide fast loop inside safe margins and an
+// The escape-byte LZ decoder: wide fast loops inside safe margins and an
 // exact, bounds-checked step for everything else.
 //
-// Policy at the edges (both paths give byte for byte the same result as the
+// Policy at the edges (all paths give byte for byte the same result as the
 // plain one-byte-at-a-time algorithm):
 // - fewer than two bytes of packed data: no token, nothing decoded;
 // - a token cut short by the end of the data (an escape as the last byte, a
@@ -18,11 +18,15 @@
 // Overlapping back-references repeat the bytes just written, as a byte-wise
 // copy does; bulk copies are only used where they give the same bytes.
 //
-// The fast loop runs while at least kFastInput packed bytes and kFastOutput
+// A fast loop runs while at least kFastInput packed bytes and kFastOutput
 // output bytes remain. It stores 16 bytes at a time and may write up to
 // kSlack bytes past the current output position; later tokens overwrite
 // them, and whatever is left past the final position is zeroed again before
-// returning, so the caller's zero fill stays intact.
+// returning, so the caller's zero fill stays intact. Which of the two fast
+// loops an entry takes depends only on its packed and unpacked sizes (see
+// FastLoop); both produce the same bytes, and the exact step takes over
+// from either at the same tokens. The 16-byte moves and the escape search
+// come from PakLzWide.h: SSE2 or plain C++, as CMake chooses.
 #include "pak/PakLzDecode.h"
 
 #include "pak/PakEntryHeader.h"
@@ -30,10 +34,8 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__) && defined(__GNUC__)
-#include <emmintrin.h>
-#define PAK_LZ_WIDE 1
-#endif
+// The 16-byte primitives: SSE2 or plain C++, chosen by CMake.
+#include "PakLzWide.h"
 
 namespace {
 
@@ -179,16 +181,26 @@ StepResult ExactStep(Cursor& c) {
     return kGoOn;
 }
 
-#if PAK_LZ_WIDE
-
-// Margins of the fast loop. Within them every token's fields can be loaded
-// 4 bytes at a time, and a run's whole expansion (at most 132 bytes, stored
-// 16 at a time) fits after a literal span of up to 15 bytes.
-const size_t kFastInput = 32;
-const size_t kFastOutput = 160;
+// Margins of the fast loops. Within them the 64 bytes from the read
+// position can be searched for escapes, every token's fields can be loaded
+// 4 bytes at a time after a literal span of up to 63 bytes, and a run's
+// whole expansion (at most 132 bytes, stored 16 at a time, 144 at most)
+// fits after such a span.
+const size_t kFastInput = 80;
+const size_t kFastOutput = 224;
 // Bytes past the output position that wide stores may touch: a
-// back-reference of up to 32 bytes is always copied as two 16-byte moves.
-const size_t kSlack = 32;
+// back-reference from 16 or more bytes back is always copied as two
+// 16-byte moves, or four in the loop for literal spans.
+const size_t kSlack = 64;
+// An entry packed to more than 1/kLiteralSpanShare of its size takes the
+// fast loop for literal spans (FastLoop<false>). Measured on frames mixing
+// flat drawing and dithered picture, that loop is the faster one from about
+// 8% on; flat drawings pack to about 6%.
+const size_t kLiteralSpanShare = 12;
+// How far ahead of the output position its cache lines are asked for: the
+// blocks are fresh, and waiting for each line as it is first written costs
+// more than the hint (measured: about a tenth on dithered pictures).
+const size_t kPrefetchAhead = 1024;
 // Above this length a back-reference is copied with block copies.
 const size_t kBulkCopy = 256;
 // The smallest multiple of each distance below 16 that is at least 16.
@@ -239,40 +251,42 @@ constexpr BackRefForms kForms = MakeBackRefForms();
 const DWORD kSelMask[4] = {0, 0xFFu, 0xFFFFu, 0xFFFFFFFFu};
 const DWORD kSelHigh[4] = {0, 0xFFFFFF00u, 0xFFFF0000u, 0};
 
-inline __m128i Load16(const BYTE* p) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-inline void Store16(BYTE* p, __m128i v) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+using pakwide::Load16;
+using pakwide::Store16;
+
+// Escapes among the 64 bytes at p, bit i for p[i].
+inline uint64_t EscapeMask64(const pakwide::EscapeFinder& escapes, const BYTE* p) {
+    return static_cast<uint64_t>(escapes.Mask(Load16(p))) |
+           static_cast<uint64_t>(escapes.Mask(Load16(p + 16))) << 16 |
+           static_cast<uint64_t>(escapes.Mask(Load16(p + 32))) << 32 |
+           static_cast<uint64_t>(escapes.Mask(Load16(p + 48))) << 48;
 }
 
-// Writes the run's k * n bytes (and up to 15 more, inside the slack).
+// A run's pattern of k = 1, 2 or 4 bytes as a 4-byte unit: the low k bytes
+// of the little-endian value, times a constant that copies them upwards.
+const DWORD kRunMask[5] = {0, 0xFFu, 0xFFFFu, 0, 0xFFFFFFFFu};
+const DWORD kRunSpread[5] = {0, 0x01010101u, 0x00010001u, 0, 1};
+
+// Writes the run's k * n bytes (and up to 31 more, inside the slack).
 inline size_t FastRun(BYTE* dst, const BYTE* pattern, unsigned ctl) {
     const unsigned k = ((ctl >> 5) & 3) + 1;
     const size_t total = k * ((ctl & 0x1F) + 2);
-    __m128i v;
-    switch (k) {
-    case 1:
-        v = _mm_set1_epi8(static_cast<char>(pattern[0]));
-        break;
-    case 2:
-        v = _mm_set1_epi16(static_cast<short>(PakReadLe16(pattern)));
-        break;
-    case 4:
-        v = _mm_set1_epi32(static_cast<int>(PakReadLe32(pattern)));
-        break;
-    default: {
+    if (k == 3) {
         // A period of 3 does not divide 16: store 16 pattern bytes every 15.
         BYTE b[16];
         for (unsigned j = 0; j < 16; ++j)
             b[j] = pattern[j % 3];
-        v = Load16(b);
+        const pakwide::Bytes16 v = Load16(b);
         for (size_t j = 0; j < total; j += 15)
             Store16(dst + j, v);
         return total;
     }
-    }
-    for (size_t j = 0; j < total; j += 16)
+    // k = 1, 2 or 4: the pattern's first k bytes, repeated to 4 by a multiply.
+    const pakwide::Bytes16 v =
+        pakwide::RepeatUnit((PakReadLe32(pattern) & kRunMask[k]) * kRunSpread[k]);
+    Store16(dst, v);
+    Store16(dst + 16, v);
+    for (size_t j = 32; j < total; j += 16)
         Store16(dst + j, v);
     return total;
 }
@@ -280,17 +294,21 @@ inline size_t FastRun(BYTE* dst, const BYTE* pattern, unsigned ctl) {
 // Copies n bytes from dist bytes back (1 <= dist, room for n + kSlack).
 // Every 16-byte load ends at or before the first byte not yet stored, so
 // overlapping copies repeat the bytes just written, as a byte-wise copy does.
-inline void FastCopyMatch(BYTE* dst, size_t dist, size_t n) {
+// kFirst bytes (32 or 64) are moved whatever n is, so that the common
+// lengths take no branch on n: 64 where back-references are short and
+// varied (dithered pictures), 32 where they are mostly long.
+template <size_t kFirst> void FastCopyMatch(BYTE* dst, size_t dist, size_t n) {
+    static_assert(kFirst % 16 == 0 && kFirst <= kSlack, "moves stay inside the slack");
     const BYTE* src = dst - dist;
     if (dist >= 16) {
-        Store16(dst, Load16(src));
-        Store16(dst + 16, Load16(src + 16));
-        if (n > 32) {
+        for (size_t j = 0; j < kFirst; j += 16)
+            Store16(dst + j, Load16(src + j));
+        if (n > kFirst) {
             if (n > kBulkCopy) {
-                CopyMatch(dst + 32, dist, n - 32);
+                CopyMatch(dst + kFirst, dist, n - kFirst);
                 return;
             }
-            for (size_t j = 32; j < n; j += 16)
+            for (size_t j = kFirst; j < n; j += 16)
                 Store16(dst + j, Load16(src + j));
         }
         return;
@@ -300,7 +318,7 @@ inline void FastCopyMatch(BYTE* dst, size_t dist, size_t n) {
             std::memset(dst, src[0], n);
             return;
         }
-        const __m128i v = _mm_set1_epi8(static_cast<char>(src[0]));
+        const pakwide::Bytes16 v = pakwide::RepeatUnit(src[0] * 0x01010101u);
         for (size_t j = 0; j < n; j += 16)
             Store16(dst + j, v);
         return;
@@ -320,7 +338,18 @@ inline void FastCopyMatch(BYTE* dst, size_t dist, size_t n) {
 
 // Decodes while the margins hold; leaves p on a token it does not take
 // (not a token, a bad reference, a back-reference too long for the room).
-inline void FastLoop(Cursor& c) {
+//
+// Two kinds of stream want two loops. Where tokens mostly follow each other
+// directly (flat drawings), kTokensFirst tests one byte for a token first
+// and keeps the escape search off the path from one token to the next.
+// Where short tokens sit between literal spans (dithered pictures), that
+// test is mispredicted often. The other loop keeps a mask of the escapes
+// among the next 64 packed bytes, searched once for several tokens, and
+// takes each token's literal span from it without a branch on the span's
+// length: 16 literal bytes are stored whatever it is, 0 included. Bytes of
+// a token's fields that equal the escape value sit below the read position
+// once the token is taken, so the mask's bits below it are never looked at.
+template <bool kTokensFirst> void FastLoop(Cursor& c) {
     const BYTE* in = c.in;
     BYTE* out = c.out;
     const size_t pLimit = c.end - kFastInput;
@@ -328,20 +357,46 @@ inline void FastLoop(Cursor& c) {
     size_t p = c.p;
     size_t q = c.q;
     const BYTE e = c.e;
-    const __m128i ve = _mm_set1_epi8(static_cast<char>(e));
+    const pakwide::EscapeFinder escapes(e);
+    // Escapes among in[base, base + 64), bit i for in[base + i].
+    size_t base = p;
+    uint64_t bits = kTokensFirst ? 0 : EscapeMask64(escapes, in + p);
     while (p <= pLimit && q <= qLimit) {
-        // Tokens often follow each other directly: testing one byte first
-        // keeps the vector compare off the path from one token to the next.
-        if (in[p] != e) {
-            const __m128i v = Load16(in + p);
-            const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, ve)));
-            Store16(out + q, v);
-            if (mask == 0) {
-                p += 16;
-                q += 16;
-                continue;
+        pakwide::PrefetchAhead(out + q, kPrefetchAhead);
+        if (kTokensFirst) {
+            if (in[p] != e) {
+                const pakwide::Bytes16 v = Load16(in + p);
+                const unsigned mask = escapes.Mask(v);
+                Store16(out + q, v);
+                if (mask == 0) {
+                    p += 16;
+                    q += 16;
+                    continue;
+                }
+                const unsigned literals = pakwide::LowestBit(mask);
+                p += literals;
+                q += literals;
             }
-            const unsigned literals = static_cast<unsigned>(__builtin_ctz(mask));
+        } else {
+            const size_t off = p - base;
+            uint64_t m = off < 64 ? bits >> off : 0;
+            if (m == 0) {
+                // No escape left in the mask: search the next 64 bytes.
+                base = p;
+                bits = EscapeMask64(escapes, in + p);
+                m = bits;
+                if (m == 0) {
+                    for (size_t j = 0; j < 64; j += 16)
+                        Store16(out + q + j, Load16(in + p + j));
+                    p += 64;
+                    q += 64;
+                    continue;
+                }
+            }
+            const size_t literals = pakwide::LowestBit64(m);
+            Store16(out + q, Load16(in + p));
+            for (size_t j = 16; j < literals; j += 16)
+                Store16(out + q + j, Load16(in + p + j));
             p += literals;
             q += literals;
         }
@@ -365,7 +420,7 @@ inline void FastLoop(Cursor& c) {
         // Not a token, a bad reference or too long for the room: the exact step decides.
         if (dist - 1 >= q || n > c.cap - q - kSlack)
             break;
-        FastCopyMatch(out + q, dist, n);
+        FastCopyMatch<kTokensFirst ? 32 : 64>(out + q, dist, n);
         q += n;
         // The token's length straight from its control byte: offset width
         // 1, 2 or 4, plus a length field of 1, 2 or 4 bytes in the long form.
@@ -376,8 +431,6 @@ inline void FastLoop(Cursor& c) {
     c.q = q;
 }
 
-#endif // PAK_LZ_WIDE
-
 } // namespace
 
 PakDecodeResult PakLzDecodeChecked(const BYTE* pPacked, DWORD dwPackedSize, BYTE* pOut,
@@ -387,19 +440,20 @@ PakDecodeResult PakLzDecodeChecked(const BYTE* pPacked, DWORD dwPackedSize, BYTE
     Cursor c{
         pPacked, dwPackedSize, pOut, dwUnpackedSize, 1, 0, pPacked[0], PakDecodeStatus::kComplete};
     size_t dirtyEnd = 0; // bytes up to here past q may hold fast-loop slack
-#if PAK_LZ_WIDE
+    // The stream says which fast loop suits it: packed to more than a
+    // twelfth of its size, it is mostly short tokens between literal spans.
+    const bool literalSpans = c.end > c.cap / kLiteralSpanShare;
     for (;;) {
         if (c.end - c.p >= kFastInput && c.cap - c.q >= kFastOutput) {
-            FastLoop(c);
+            if (literalSpans)
+                FastLoop<false>(c);
+            else
+                FastLoop<true>(c);
             dirtyEnd = c.q + kSlack;
         }
         if (c.p >= c.end || ExactStep(c) == kStop)
             break;
     }
-#else
-    while (c.p < c.end && ExactStep(c) == kGoOn) {
-    }
-#endif
     if (dirtyEnd > c.q)
         std::memset(pOut + c.q, 0, std::min(dirtyEnd, c.cap) - c.q);
     return {static_cast<DWORD>(c.q), c.status};

@@ -2,7 +2,8 @@
 # Prepares this machine for the 32-bit Windows build and its Wine tests:
 #   - the i686 mingw-w64 cross compiler and its zlib, and the header-only
 #     libraries the tools use (CLI11, nlohmann-json), taken from the host
-#     (Debian packages);
+#     (Debian packages); the Debian sources of libspng and libimagequant for
+#     brino-make.exe;
 #   - 32-bit Wine, which on a 64-bit-only kernel runs through qemu-user, so
 #     the i386 architecture, qemu-user-static and a binfmt_misc entry for
 #     32-bit x86 ELF files;
@@ -42,6 +43,34 @@ install_missing() {
 }
 
 install_missing "${BUILD_PACKAGES[@]}"
+
+# brino-make needs libspng and libimagequant, which Debian packages only for
+# Linux: their Debian source packages (signed by the archive, checked by apt)
+# are unpacked into ~/.cache/brino/win32-src, where the win32 preset compiles
+# them as static libraries. Without them the Windows build leaves brino-make
+# out and says so; a failed fetch does not stop the set-up.
+fetch_win32_sources() {
+  local dir="${BRINO_WIN32_SRC:-$HOME/.cache/brino/win32-src}" p missing=()
+  for p in libspng libimagequant; do
+    compgen -G "$dir/$p-*/" >/dev/null || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  install_missing dpkg-dev
+  local list=/etc/apt/sources.list.d/brino-deb-src.sources
+  if [ ! -f "$list" ] && ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    # The source lines of the archive the binary packages come from.
+    local suite
+    suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+      "$suite" | $SUDO tee "$list" >/dev/null
+    $SUDO apt-get update -qq
+  fi
+  mkdir -p "$dir"
+  (cd "$dir" && apt-get source -qq "${missing[@]}" >/dev/null) ||
+    echo "Could not fetch the sources of ${missing[*]}: brino-make.exe will not be built" >&2
+}
+fetch_win32_sources
+
 [ "${1:-}" = "--build" ] && exit 0
 
 # Whether 32-bit x86 programs run here: a 93-byte i386 program that only

@@ -1,4 +1,4 @@
-// Realistic 640x480 8-bit frames for benchmarks, drawn in code so that every
+// Flat drawn 640x480 8-bit frames for benchmarks, drawn in code so that every
 // benchmark can make the same pictures: a sky of horizontal bands, a
 // horizontal gradient beside a flat panel, lines of text-like glyphs, an
 // ordered-dither region, and a shaded ball that moves from frame to frame
@@ -114,10 +114,9 @@ inline std::vector<uint8_t> DrawFrame(int index) {
     return px;
 }
 
-// The frame as a whole BMP file image (file header, info header, 256-colour
+// Pixels as a whole BMP file image (file header, info header, 256-colour
 // table, rows bottom-up), as a pak entry stores it.
-inline std::vector<uint8_t> FrameBmp(int index) {
-    const std::vector<uint8_t> px = DrawFrame(index);
+inline std::vector<uint8_t> BmpFile(const std::vector<uint8_t>& px, const uint8_t rgb[256][3]) {
     const uint32_t bitsOffset = 14 + 40 + 1024;
     const uint32_t fileSize = bitsOffset + static_cast<uint32_t>(px.size());
     std::vector<uint8_t> b(bitsOffset, 0);
@@ -139,16 +138,27 @@ inline std::vector<uint8_t> FrameBmp(int index) {
     le(42, 2835, 4);
     le(46, 256, 4);
     for (int i = 0; i < 256; ++i) {
-        // A smooth ramp from deep blue to warm white, so neighbouring
-        // indices look alike as in a real picture's palette.
-        b[54 + 4 * i] = static_cast<uint8_t>(255 - i / 2);
-        b[54 + 4 * i + 1] = static_cast<uint8_t>(i * 3 / 4);
-        b[54 + 4 * i + 2] = static_cast<uint8_t>(i);
+        b[54 + 4 * i] = rgb[i][2];
+        b[54 + 4 * i + 1] = rgb[i][1];
+        b[54 + 4 * i + 2] = rgb[i][0];
     }
     for (int y = kHeight - 1; y >= 0; --y)
         b.insert(b.end(), px.begin() + static_cast<long>(y) * kWidth,
                  px.begin() + static_cast<long>(y + 1) * kWidth);
     return b;
+}
+
+// The frame as a whole BMP file image.
+inline std::vector<uint8_t> FrameBmp(int index) {
+    // A smooth ramp from deep blue to warm white, so neighbouring indices
+    // look alike as in a real picture's palette.
+    uint8_t rgb[256][3];
+    for (int i = 0; i < 256; ++i) {
+        rgb[i][0] = static_cast<uint8_t>(i);
+        rgb[i][1] = static_cast<uint8_t>(i * 3 / 4);
+        rgb[i][2] = static_cast<uint8_t>(255 - i / 2);
+    }
+    return BmpFile(DrawFrame(index), rgb);
 }
 
 } // namespace benchframes

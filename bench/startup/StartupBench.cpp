@@ -1,7 +1,8 @@
 // The launcher's start-up as users feel it: the view's creation (the whole
 // configuration, then every frame loaded into its picture) over an archive
-// of 257 drawn 640x480 frames, stored, LZ-coded and DEFLATE-coded, beside a
-// plain read of the same decoded bytes into fresh memory.
+// of 257 640x480 frames, stored, LZ-coded and DEFLATE-coded, beside a plain
+// read of the same decoded bytes into fresh memory; for both frame sets
+// (FrameSets.h: flat drawings and dithered photograph-like frames).
 //
 //   bench_startup [--rounds R] [--dir DIR]
 //
@@ -12,7 +13,7 @@
 // are meaningful on a shared machine. DIR keeps the archives between runs
 // (drawing and packing them takes a while); by default a temporary
 // directory is used and removed.
-#include "bench/pak/BenchFrames.h"
+#include "bench/pak/FrameSets.h"
 #include "launcher/MyView.h"
 #include "pak/PakDirectory.h"
 #include "pak/PakWriter.h"
@@ -184,53 +185,61 @@ int main(int argc, char** argv) {
         keep.empty() ? fs::temp_directory_path() / ("brino-startup-" + std::to_string(getpid()))
                      : fs::path(keep);
     fs::create_directories(root);
-    {
+    for (benchframes::FrameSet set : benchframes::kFrameSets) {
+        const fs::path setRoot = root / benchframes::FrameSetName(set);
         std::vector<std::vector<BYTE>> bmps;
-        if (!fs::exists(root / "deflate" / "FILES" / "FRAMES.PAK"))
+        if (!fs::exists(setRoot / "deflate" / "FILES" / "FRAMES.PAK"))
             for (int i = 0; i < kFrames; ++i)
-                bmps.push_back(benchframes::FrameBmp(i));
-        MakeLauncherDir(root / "stored", kPakStored, bmps);
-        MakeLauncherDir(root / "lz", kPakLz, bmps);
-        MakeLauncherDir(root / "deflate", kPakDeflate, bmps);
+                bmps.push_back(benchframes::SetFrameBmp(set, i));
+        MakeLauncherDir(setRoot / "stored", kPakStored, bmps);
+        MakeLauncherDir(setRoot / "lz", kPakLz, bmps);
+        MakeLauncherDir(setRoot / "deflate", kPakDeflate, bmps);
     }
     const fs::path rootAbs = fs::absolute(root);
-    const fs::path storedPak = rootAbs / "stored" / "FILES" / "FRAMES.PAK";
 
+    // Four modes a set, the sets' modes taking turns round after round.
     const char* const names[] = {"plain read", "view, stored", "view, lz", "view, deflate"};
-    std::vector<Sample> samples[4];
-    for (int r = 0; r < rounds; ++r) {
-        samples[0].push_back(InChild([&] { return PlainRead(storedPak); }));
-        samples[1].push_back(InChild([&] { return CreateView(rootAbs / "stored"); }));
-        samples[2].push_back(InChild([&] { return CreateView(rootAbs / "lz"); }));
-        samples[3].push_back(InChild([&] { return CreateView(rootAbs / "deflate"); }));
-    }
-    double wall[4], cpu[4];
-    std::printf("%d frames of 640x480x8, %d rounds, medians:\n", kFrames, rounds);
-    std::printf("%-16s %10s %10s %12s %12s\n", "", "wall ms", "cpu ms", "minor faults",
-                "peak RSS MB");
-    for (int m = 0; m < 4; ++m) {
-        std::vector<double> w, c, f, k;
-        for (const Sample& s : samples[m]) {
-            if (s.wallMs < 0) {
-                std::printf("%s: failed\n", names[m]);
-                return 1;
-            }
-            w.push_back(s.wallMs);
-            c.push_back(s.cpuMs);
-            f.push_back(double(s.faults));
-            k.push_back(double(s.maxRssKb));
+    const int kModes = 4;
+    std::vector<Sample> samples[2][kModes];
+    for (int r = 0; r < rounds; ++r)
+        for (benchframes::FrameSet set : benchframes::kFrameSets) {
+            const fs::path setRoot = rootAbs / benchframes::FrameSetName(set);
+            const fs::path storedPak = setRoot / "stored" / "FILES" / "FRAMES.PAK";
+            samples[set][0].push_back(InChild([&] { return PlainRead(storedPak); }));
+            samples[set][1].push_back(InChild([&] { return CreateView(setRoot / "stored"); }));
+            samples[set][2].push_back(InChild([&] { return CreateView(setRoot / "lz"); }));
+            samples[set][3].push_back(InChild([&] { return CreateView(setRoot / "deflate"); }));
         }
-        wall[m] = Median(w);
-        cpu[m] = Median(c);
-        std::printf("%-16s %10.1f %10.1f %12.0f %12.1f\n", names[m], wall[m], cpu[m], Median(f),
-                    Median(k) / 1024);
+    for (benchframes::FrameSet set : benchframes::kFrameSets) {
+        double wall[kModes], cpu[kModes];
+        std::printf("%s set: %d frames of 640x480x8, %d rounds, medians:\n",
+                    benchframes::FrameSetName(set), kFrames, rounds);
+        std::printf("%-16s %10s %10s %12s %12s\n", "", "wall ms", "cpu ms", "minor faults",
+                    "peak RSS MB");
+        for (int m = 0; m < kModes; ++m) {
+            std::vector<double> w, c, f, k;
+            for (const Sample& s : samples[set][m]) {
+                if (s.wallMs < 0) {
+                    std::printf("%s: failed\n", names[m]);
+                    return 1;
+                }
+                w.push_back(s.wallMs);
+                c.push_back(s.cpuMs);
+                f.push_back(double(s.faults));
+                k.push_back(double(s.maxRssKb));
+            }
+            wall[m] = Median(w);
+            cpu[m] = Median(c);
+            std::printf("%-16s %10.1f %10.1f %12.0f %12.1f\n", names[m], wall[m], cpu[m], Median(f),
+                        Median(k) / 1024);
+        }
+        std::printf("view lz / view stored:  %.2f (wall)  %.2f (cpu)\n", wall[2] / wall[1],
+                    cpu[2] / cpu[1]);
+        std::printf("view stored / plain read: %.2f (wall)  %.2f (cpu)\n", wall[1] / wall[0],
+                    cpu[1] / cpu[0]);
+        std::printf("view deflate / view stored: %.2f (wall)  %.2f (cpu)\n\n", wall[3] / wall[1],
+                    cpu[3] / cpu[1]);
     }
-    std::printf("view lz / view stored:  %.2f (wall)  %.2f (cpu)\n", wall[2] / wall[1],
-                cpu[2] / cpu[1]);
-    std::printf("view stored / plain read: %.2f (wall)  %.2f (cpu)\n", wall[1] / wall[0],
-                cpu[1] / cpu[0]);
-    std::printf("view deflate / view stored: %.2f (wall)  %.2f (cpu)\n", wall[3] / wall[1],
-                cpu[3] / cpu[1]);
     if (keep.empty())
         fs::remove_all(root);
     return 0;

@@ -761,10 +761,48 @@ def scenario_command_line(run):
         fail("a missing DIR should be one line: %r" % missing.stderr)
 
 
+def scenario_make(run):
+    """brino-make writes a starting project and builds it; building again
+    swaps the data directory for the new one; a project that fails leaves it
+    as it was; brino-check draws the click areas of the result."""
+    def make(*args):
+        return run.run_captured(run.program("brino-make", *args), cwd=run.dir, timeout=120)
+    r = make("new", "proj")
+    if r.returncode != 0:
+        fail("brino-make new: status %d\n%s" % (r.returncode, r.stderr))
+    ini = os.path.join(run.dir, "data", "FILES", "BRINO.INI")
+    for attempt in range(2):
+        r = make("build", "--quiet", "proj/brino.toml", "data")
+        if r.returncode != 0:
+            fail("brino-make build: status %d\n%s" % (r.returncode, r.stderr))
+        with open(ini, "rb") as f:
+            text = f.read()
+        if not text.startswith(b"SOUND\\TICK.WAV\r\nSOUND\\PRESS.WAV\r\n1\r\n4\r\n") or \
+                b"\r\n320x240\r\n110,180,210,215\r\n" not in text:
+            fail("brino-make build wrote %r" % text)
+    os.remove(os.path.join(run.dir, "proj", "art", "intro_03.png"))
+    with open(os.path.join(run.dir, "proj", "art", "intro_02.png"), "wb") as f:
+        f.write(b"not a picture")
+    r = make("build", "proj/brino.toml", "data")
+    if r.returncode != 1 or "intro_02.png" not in r.stderr:
+        fail("brino-make build of a bad project: status %d\n%s" % (r.returncode, r.stderr))
+    with open(ini, "rb") as f:
+        if f.read() != text:
+            fail("a failed build changed the data directory")
+    if sorted(os.listdir(run.dir)) != ["data", "proj"]:
+        fail("a build left %r behind" % sorted(os.listdir(run.dir)))
+    r = run.run_captured(run.program("brino-check", "--overlay", "areas.png", "data"),
+                         cwd=run.dir, timeout=60)
+    with open(os.path.join(run.dir, "areas.png"), "rb") as f:
+        if f.read(8) != b"\x89PNG\r\n\x1a\n":
+            fail("brino-check --overlay wrote no PNG (status %d)" % r.returncode)
+
+
 SCENARIOS = {"click": scenario_click, "close": scenario_close, "bad_pak": scenario_bad_pak,
              "tools": scenario_tools, "scale2": scenario_scale2, "fullscreen": scenario_fullscreen,
              "key2": scenario_key2, "escape": scenario_escape, "dry_run": scenario_dry_run,
-             "command_line": scenario_command_line}
+             "command_line": scenario_command_line,
+             "make": scenario_make}
 
 
 def main():

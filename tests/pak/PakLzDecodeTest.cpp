@@ -272,8 +272,10 @@ TEST(PakLzDecode, SmallerBlockHoldsThePrefix) {
 namespace {
 
 // A random token stream: mostly well-formed tokens with random fields, and
-// now and then a damaged or truncated one.
-Bytes RandomStream(std::mt19937& rng, size_t tokens, bool damage) {
+// now and then a damaged or truncated one. With shortTokens, runs and
+// back-references are short, as on dithered pictures, so that literal spans
+// make up much of the stream.
+Bytes RandomStream(std::mt19937& rng, size_t tokens, bool damage, bool shortTokens = false) {
     auto pick = [&](unsigned n) { return static_cast<unsigned>(rng() % n); };
     Bytes s;
     const uint8_t e = static_cast<uint8_t>(pick(4) == 0 ? 0 : pick(256));
@@ -295,7 +297,7 @@ Bytes RandomStream(std::mt19937& rng, size_t tokens, bool damage) {
             s.insert(s.end(), {e, 0});
             ++produced;
         } else if (kind < 10) {
-            const unsigned ctl = 0x80 | pick(128);
+            const unsigned ctl = 0x80 | (pick(128) & (shortTokens ? 0x63 : 0x7F));
             s.insert(s.end(), {e, static_cast<uint8_t>(ctl)});
             const unsigned k = ((ctl >> 5) & 3) + 1;
             for (unsigned j = 0; j < k; ++j)
@@ -314,12 +316,12 @@ Bytes RandomStream(std::mt19937& rng, size_t tokens, bool damage) {
                 dist = produced + 1 + pick(3);
             const unsigned width = dist <= 256 && pick(2) ? 1 : dist <= 65536 && pick(2) ? 2 : 4;
             const unsigned sel = width == 1 ? 1 : width == 2 ? 2 : 3;
-            const bool longForm = pick(2) == 0;
+            const bool longForm = pick(shortTokens ? 8 : 2) == 0;
             size_t len;
             unsigned lengthWidth = 0;
             if (longForm) {
                 lengthWidth = pick(3);
-                len = pick(4) == 0 ? pick(3) : pick(lengthWidth == 0 ? 256 : 600);
+                len = pick(4) == 0 ? pick(3) : pick(lengthWidth == 0 || shortTokens ? 256 : 600);
                 s.insert(s.end(), {e, static_cast<uint8_t>(sel << 5 | 0x10 | lengthWidth)});
             } else {
                 len = 4 + pick(16);
@@ -353,19 +355,26 @@ void ExpectSameAsReference(const Bytes& packed, size_t cap, const std::string& w
 
 } // namespace
 
+// Streams of long tokens and streams of short tokens between literal spans
+// (which pack to more than a twelfth of their size) take different fast
+// loops; both are compared with the reference.
 TEST(PakLzDecode, MatchesReferenceOnRandomStreams) {
     std::mt19937 rng(2024);
-    for (int i = 0; i < 1500; ++i) {
+    size_t spanStreams = 0;
+    for (int i = 0; i < 3000; ++i) {
         const bool damage = i % 2 == 1;
-        Bytes packed = RandomStream(rng, 1 + rng() % 120, damage);
+        const bool shortTokens = i % 4 >= 2;
+        Bytes packed = RandomStream(rng, 1 + rng() % 120, damage, shortTokens);
         Bytes full(1 << 20, 0);
         const size_t produced = RefLzDecode(packed, full).produced;
+        spanStreams += shortTokens && packed.size() * 12 > produced && produced > 200;
         // The exact size, some room to spare, and a block that is too small.
         for (size_t cap : {produced, produced + 1 + rng() % 300,
                            produced > 0 ? static_cast<size_t>(rng() % produced) : size_t(0)})
             ExpectSameAsReference(packed, cap,
                                   "stream " + std::to_string(i) + " cap " + std::to_string(cap));
     }
+    EXPECT_GT(spanStreams, 500u) << "streams of short tokens are long enough for the fast loop";
 }
 
 TEST(PakLzDecode, MatchesReferenceOnDamagedEncoderOutput) {

@@ -1,9 +1,10 @@
-// brino-check [--json] [--memory-limit SIZE] [DIR]: reads DIR/FILES/BRINO.INI exactly as the
-// launcher does and reports what the launcher would use and what would go
-// wrong. Exit status: 0 when the launcher would run as configured, 1 when
-// problems were found, 2 on a usage error or an unreadable directory or file.
+// brino-check [--json] [--overlay OUT.png] [--memory-limit SIZE] [DIR]: reads
+// DIR/FILES/BRINO.INI exactly as the launcher does and reports what the
+// launcher would use and what would go wrong. Exit status: 0 when the launcher would run as
+// configured, 1 when problems were found, 2 on a usage error or an unreadable directory or file.
 #include "tools/ToolKit.h"
 #include "tools/brino-check/DataCheck.h"
+#include "tools/brino-check/Overlay.h"
 
 #include "launcher/MemoryBudget.h"
 #include "platform/Exceptions.h"
@@ -18,7 +19,7 @@ namespace {
 const char* const kTool = "brino-check";
 
 void PrintUsage() {
-    std::printf("usage: brino-check [--json] [--memory-limit SIZE] [DIR]\n"
+    std::printf("usage: brino-check [--json] [--overlay OUT.png] [--memory-limit SIZE] [DIR]\n"
                 "\n"
                 "Reads DIR/FILES/BRINO.INI (DIR defaults to the current directory) with the\n"
                 "launcher's own readers and prints the configuration, the message boxes the\n"
@@ -26,6 +27,8 @@ void PrintUsage() {
                 "lines, counts beyond the limits, and files that do not exist.\n"
                 "\n"
                 "  --json   print one JSON object instead of text\n"
+                "  --overlay OUT.png  write the last introduction frame with each button's\n"
+                "           two click areas outlined and numbered\n"
                 "  --memory-limit SIZE\n"
                 "           check the frames' decoded size against this budget, as\n"
                 "           'brino --memory-limit SIZE' would (512M, 4G, bytes); default\n"
@@ -38,7 +41,8 @@ void PrintUsage() {
 
 int UsageError(const std::string& message) {
     toolkit::PrintError(kTool, message);
-    std::fprintf(stderr, "usage: brino-check [--json] [--memory-limit SIZE] [DIR]\n");
+    std::fprintf(stderr,
+                 "usage: brino-check [--json] [--overlay OUT.png] [--memory-limit SIZE] [DIR]\n");
     return toolkit::kExitUsage;
 }
 
@@ -132,8 +136,9 @@ int main(int argc, char** argv) {
     toolkit::UseToolConventions(app);
     bool json = false;
     std::vector<std::string> dirs;
-    std::string memoryLimit;
+    std::string memoryLimit, overlayPath;
     app.add_flag("--json", json);
+    CLI::Option* pOverlay = app.add_option("--overlay", overlayPath);
     CLI::Option* pLimit = app.add_option("--memory-limit", memoryLimit);
     app.add_option("DIR", dirs);
     std::string error;
@@ -152,6 +157,9 @@ int main(int argc, char** argv) {
     if (pLimit->count() > 0 && !ParseMemorySize(memoryLimit, &report.memoryBudget, &error))
         return UsageError("--memory-limit: " + error);
     const std::string dir = dirs.empty() ? "." : dirs[0];
+    std::error_code ecOverlay;
+    const std::string overlay =
+        pOverlay->count() > 0 ? std::filesystem::absolute(overlayPath, ecOverlay).string() : "";
 
     std::error_code ec;
     std::filesystem::current_path(dir, ec);
@@ -166,6 +174,11 @@ int main(int argc, char** argv) {
         toolkit::PrintError(kTool, "cannot read " + dir + "/FILES/BRINO.INI: " +
                                        std::strerror(static_cast<int>(e.m_lOsError)));
         return toolkit::kExitUsage;
+    }
+    std::string overlayError;
+    if (!overlay.empty() && !WriteOverlay(report, overlay, &overlayError)) {
+        toolkit::PrintError(kTool, "--overlay: " + overlayError);
+        return toolkit::kExitProblems;
     }
     if (json)
         PrintJson(report);

@@ -6,12 +6,15 @@
 // together as the launcher's frames are, and a first round touches them all,
 // so the timed rounds measure decoding into memory that is out of cache but
 // no longer fresh. Entries that do not decode completely are skipped.
+// Decoding and memcpy take turns in every round; the figures are medians
+// over the rounds, the ratio the median of each round's ratio
+// (PairedRounds.h).
 #include "pak/PakReader.h"
 #include "pak/PakWriter.h"
 #include "tools/ToolKit.h"
 #include "tools/brino-pak/EntryRange.h"
+#include "tools/brino-pak/PairedRounds.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -32,13 +35,8 @@ struct BenchEntry {
 struct MethodTimes {
     unsigned long entries = 0;
     double bytes = 0;
-    double decodeSeconds = 0;
-    double copySeconds = 0;
+    CPairedRounds rounds; // A: decoding, B: memcpy
 };
-
-double Seconds(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 void Decode(BenchEntry& e) {
     PakDecodeChecked(e.header.bMethod, e.packed.data(), e.out.data(), e.header.dwPackedSize,
@@ -90,17 +88,19 @@ int RunBench(int argc, char** argv) {
         t.bytes += e.header.dwUnpackedSize;
     }
     for (unsigned long round = 0; round < repeat; ++round) {
-        for (auto& [method, t] : times) {
-            auto t0 = std::chrono::steady_clock::now();
-            for (BenchEntry& e : entries)
-                if (e.header.bMethod == method)
-                    Decode(e);
-            t.decodeSeconds += Seconds(t0);
-            t0 = std::chrono::steady_clock::now();
-            for (BenchEntry& e : entries)
-                if (e.header.bMethod == method)
-                    std::memcpy(e.out.data(), e.expected.data(), e.out.size());
-            t.copySeconds += Seconds(t0);
+        for (auto& methodTimes : times) {
+            const BYTE method = methodTimes.first;
+            const double decode = TimeSeconds([&] {
+                for (BenchEntry& e : entries)
+                    if (e.header.bMethod == method)
+                        Decode(e);
+            });
+            const double copy = TimeSeconds([&] {
+                for (BenchEntry& e : entries)
+                    if (e.header.bMethod == method)
+                        std::memcpy(e.out.data(), e.expected.data(), e.out.size());
+            });
+            methodTimes.second.rounds.Add(decode, copy);
         }
     }
     unsigned long wrong = 0;
@@ -115,10 +115,10 @@ int RunBench(int argc, char** argv) {
     std::printf("\n%-8s %8s %12s %14s %14s %9s\n", "method", "entries", "decoded MB", "decode MB/s",
                 "memcpy MB/s", "ratio");
     for (const auto& [method, t] : times) {
-        const double mb = t.bytes * double(repeat) / 1e6;
-        const double decode = mb / t.decodeSeconds, copy = mb / t.copySeconds;
+        const double mb = t.bytes / 1e6;
         std::printf("%-8s %8lu %12.1f %14.0f %14.0f %9.2f\n", PakMethodName(method).c_str(),
-                    t.entries, t.bytes / 1e6, decode, copy, decode / copy);
+                    t.entries, mb, mb / t.rounds.MedianA(), mb / t.rounds.MedianB(),
+                    t.rounds.MedianRatio());
     }
     if (wrong) {
         std::printf("%lu entries decoded differently from one round to the next\n", wrong);

@@ -54,8 +54,9 @@ const Command kCommands[] = {
      "time the launcher's decoders on every entry beside memcpy",
      "Reads every entry once, then times K rounds (default 5) of decoding each\n"
      "entry with the launcher's own decoders into a block of its own, and of\n"
-     "memcpy of the same bytes into the same blocks, in the same run. Prints\n"
-     "decoded megabytes per second by method beside memcpy's and their ratio.\n"
+     "memcpy of the same bytes into the same blocks, in turn, in the same run.\n"
+     "Prints by method the median decoded megabytes per second beside memcpy's\n"
+     "and the median over rounds of their ratio.\n"
      "Only ratios from one run compare: the machine's load changes both.\n"
      "  --repeat K   timed rounds, 1 to 100000\n"
      "  --count N    entries 0 .. N-1 (default: inferred as for list)\n",

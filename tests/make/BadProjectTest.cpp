@@ -1,0 +1,157 @@
+// Projects that must not build: each case spoils the small valid project in
+// one way and names the message expected. Every case must leave the previous
+// data directory exactly as it was, with nothing beside it.
+#include "tests/make/MakeFixtures.h"
+#include "tests/support/TestFiles.h"
+#include "tools/PngFile.h"
+#include "tools/brino-make/Build.h"
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Replace(const std::string& dir, const std::string& from, const std::string& to) {
+    std::string text = ReadFileBytes(dir + "/brino.toml");
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    WriteFileBytes(dir + "/brino.toml", text.replace(at, from.size(), to));
+}
+
+std::string Buttons(int n) {
+    std::string s;
+    for (int k = 0; k < n; ++k)
+        s += "\n[[button]]\nframes = [\"art/go_0.png\"]\narea = [0, 0, 1, 1]\nprogram = \"GO\"\n";
+    return s;
+}
+
+struct BadProject {
+    const char* name;
+    std::function<void(const std::string&)> spoil;
+    const char* message; // a part of one problem
+};
+
+const BadProject kCases[] = {
+    {"missing key", [](const std::string& d) { Replace(d, "period = 80\n", ""); },
+     "brino.toml:4: [intro] period: missing"},
+    {"missing table", [](const std::string& d) { Replace(d, "[press]", "[pressed]"); },
+     "brino.toml: [press]: missing"},
+    {"unknown key", [](const std::string& d) { Replace(d, "period = 60", "perod = 60"); },
+     "brino.toml:10: [press]: unknown key 'perod'"},
+    {"syntax error", [](const std::string& d) { Replace(d, "period = 80", "period = "); },
+     "brino.toml:6:"},
+    {"malformed table header", [](const std::string& d) { Replace(d, "[press]", "[[.press]]"); },
+     "brino.toml:9: Error while parsing key"},
+    {"text beyond ASCII outside a string",
+     [](const std::string& d) { Replace(d, "period = 80", "period = 80 \xC3\xA9"); },
+     "brino.toml:6: a character beyond ASCII outside a string or comment"},
+    {"wrong size",
+     [](const std::string& d) {
+         WriteIndexedPngFile(d + "/art/intro_1.png", TestPicture(9, 6, 1), nullptr);
+     },
+     "art/intro_1.png: 9x6, but the frames are 8x6 (the first frame, art/intro_0.png)"},
+    {"size other than the project's",
+     [](const std::string& d) { Replace(d, "[launcher]\n", "[launcher]\nsize = \"8x5\"\n"); },
+     "art/intro_0.png: 8x6, but the frames are 8x5"},
+    {"unequal frame counts",
+     [](const std::string& d) {
+         Replace(d, "program = \"GO.SH\"\n",
+                 "program = \"GO.SH\"\n[[button]]\nname = \"Two\"\n"
+                 "frames = [\"art/go_0.png\", \"art/go_0.png\"]\narea = [0, 0, 1, 1]\n"
+                 "program = \"GO\"\n");
+     },
+     "button 1 (\"Two\") has 2 frames, button 0 has 1: every button needs the same number"},
+    {"missing pattern", [](const std::string& d) { Replace(d, "art/go_*.png", "art/stop_*.png"); },
+     "brino.toml: button 0 frames: 'art/stop_*.png' matches no file"},
+    {"missing file", [](const std::string& d) { Replace(d, "art/go_*.png", "art/go.png"); },
+     "'art/go.png' does not exist"},
+    {"area outside the picture",
+     [](const std::string& d) { Replace(d, "area = [1, 1, 6, 4]", "area = [1, 1, 9, 4]"); },
+     "button 0 (\"Go\"): area [1, 1, 9, 4] is not on the 8x6 picture"},
+    {"area below the picture",
+     [](const std::string& d) { Replace(d, "area = [1, 1, 6, 4]", "area = [1, 6, 6, 6]"); },
+     "area [1, 6, 6, 6] is not on the 8x6 picture"},
+    {"inverted area",
+     [](const std::string& d) {
+         Replace(d, "area = [1, 1, 6, 4]", "area = [1, 1, 6, 4]\narea2 = [5, 1, 2, 4]");
+     },
+     "area2 [5, 1, 2, 4] is not on the 8x6 picture"},
+    {"11 buttons",
+     [](const std::string& d) { Replace(d, "[[button]]", Buttons(10) + "[[button]]"); },
+     "button count 11 is outside 0..10"},
+    {"more than 257 frames",
+     [](const std::string& d) {
+         std::string list;
+         for (int i = 0; i < 257; ++i)
+             list += "\"art/intro_0.png\", ";
+         Replace(d, "[\"art/intro_*.png\"]", "[" + list + "]");
+     },
+     "257 + 1 x 1 = 258 frames, more than 257"},
+    {"unreadable picture",
+     [](const std::string& d) { WriteFileBytes(d + "/art/go_0.png", std::string("GIF89a")); },
+     "art/go_0.png: neither a PNG nor a BMP picture"},
+    {"damaged PNG",
+     [](const std::string& d) {
+         std::string png = ReadFileBytes(d + "/art/go_0.png");
+         WriteFileBytes(d + "/art/go_0.png", png.substr(0, png.size() / 2));
+     },
+     "art/go_0.png: "},
+    {"frame outside the project",
+     [](const std::string& d) { Replace(d, "art/go_*.png", "../go.png"); },
+     "'../go.png' leaves the project directory"},
+    {"pak outside the data directory",
+     [](const std::string& d) { Replace(d, "FILES\\\\SMALL.PAK", "..\\\\SMALL.PAK"); },
+     "[launcher] pak: '..\\SMALL.PAK' leaves the data directory"},
+    {"absolute sound destination",
+     [](const std::string& d) { Replace(d, "SOUND\\\\TICK.WAV", "C:\\\\TICK.WAV"); },
+     "leaves the data directory"},
+    {"missing sound source", [](const std::string& d) { fs::remove(d + "/audio/press.wav"); },
+     "brino.toml: sound source 'audio/press.wav' cannot be opened"},
+    {"two files at one place",
+     [](const std::string& d) { Replace(d, "SOUND\\\\TICK.WAV", "files\\\\small.pak"); },
+     "'files\\small.pak' is also where 'FILES\\SMALL.PAK' goes"},
+    {"unknown method",
+     [](const std::string& d) { Replace(d, "[launcher]\n", "[launcher]\nmethod = \"zip\"\n"); },
+     "[launcher] method: must be"},
+    {"path too long for the launcher",
+     [](const std::string& d) {
+         std::string deep = "SOUND";
+         for (int i = 0; i < 30; ++i)
+             deep += "\\\\FOLDER" + std::to_string(10 + i);
+         Replace(d, "SOUND\\\\TICK.WAV", deep + "\\\\TICK.WAV");
+     },
+     "line 1: longer than 254 characters"},
+};
+
+TEST(BadProject, RefusedWithItsMessageAndNothingWritten) {
+    for (const BadProject& c : kCases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        WriteSmallProject(tmp / "project");
+        c.spoil(tmp / "project");
+        WriteFileBytes(tmp / "out/FILES/BRINO.INI", std::string("the previous data"));
+        BuildResult r;
+        EXPECT_FALSE(BuildDataDir(tmp / "project/brino.toml", tmp / "out", BuildOptions(), &r));
+        std::string all;
+        bool found = false;
+        for (const std::string& p : r.problems) {
+            all += p + "\n";
+            found = found || p.find(c.message) != std::string::npos;
+        }
+        EXPECT_TRUE(found) << "expected: " << c.message << "\ngot:\n" << all;
+        EXPECT_EQ(ReadFileBytes(tmp / "out/FILES/BRINO.INI"), "the previous data");
+        int entries = 0;
+        for (const auto& e : fs::recursive_directory_iterator(tmp / "out")) {
+            (void)e;
+            ++entries;
+        }
+        EXPECT_EQ(entries, 2); // FILES and its one file
+        EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 2)
+            << "a directory was left beside the data directory";
+    }
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+// brino-check --overlay: the outlines are drawn where the click areas are,
+// on the last introduction frame, read back from the PNG written.
+#include "tests/support/RunProcess.h"
+#include "tests/support/TestFiles.h"
+#include "tools/DibPicture.h"
+#include "tools/PngFile.h"
+
+#include "pak/PakWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A w x h picture of one colour.
+std::vector<BYTE> Plain(int w, int h, PaletteColor color) {
+    IndexedPicture p;
+    p.width = w;
+    p.height = h;
+    p.palette = {color};
+    p.pixels.assign(size_t(w) * h, 0);
+    return BmpFileImage(p);
+}
+
+const uint8_t* Pixel(const RgbaPicture& p, int x, int y) {
+    return &p.rgba[(size_t(y) * p.width + x) * 4];
+}
+
+bool Is(const RgbaPicture& p, int x, int y, uint8_t r, uint8_t g, uint8_t b) {
+    const uint8_t* px = Pixel(p, x, y);
+    return px[0] == r && px[1] == g && px[2] == b;
+}
+
+} // namespace
+
+TEST(Overlay, OutlinesSitOnTheAreasOfTheLastIntroFrame) {
+    TempDir dir;
+    WriteFileBytes(dir / "FILES/BRINO.INI",
+                   std::string("S.WAV\r\nS.WAV\r\n2\r\n2\r\n10\r\n1\r\n10\r\nP.PAK\r\n60x40\r\n"
+                               "5,6,30,25\r\n40,2,55,12\r\nA\r\n"
+                               "35,20,58,38\r\n-1,-1,-1,-1\r\nB\r\n"));
+    WriteFileBytes(dir / "S.WAV", std::string("RIFF"));
+    // The first intro frame red, the last grey: the overlay must use the last.
+    const std::vector<std::vector<BYTE>> frames = {
+        Plain(60, 40, {255, 0, 0}), Plain(60, 40, {90, 90, 90}), Plain(60, 40, {0, 0, 255}),
+        Plain(60, 40, {0, 0, 255})};
+    ASSERT_TRUE(WritePakFile((dir / "P.PAK").c_str(), frames, kPakLz));
+
+    ProcessResult r = RunProcess(std::string(BRINO_CHECK_EXE) + " --overlay " +
+                                 ShellQuote(dir / "areas.png") + " " + ShellQuote(dir.path()));
+    EXPECT_EQ(r.status, 1) << r.err; // the programs A and B do not exist
+    SourcePicture read;
+    std::string error;
+    ASSERT_TRUE(ReadPngFile(dir / "areas.png", &read, &error)) << error;
+    ASSERT_FALSE(read.indexed);
+    const RgbaPicture& p = read.trueColor;
+    ASSERT_EQ(p.width, 60);
+    ASSERT_EQ(p.height, 40);
+
+    struct Area {
+        int l, t, r, b;
+        uint8_t red, green, blue;
+    };
+    const Area areas[] = {{5, 6, 30, 25, 255, 0, 255},    // button 0, first area: magenta
+                          {40, 2, 55, 12, 0, 255, 255},   // button 0, second area: cyan
+                          {35, 20, 58, 38, 255, 0, 255}}; // button 1, first area
+    for (const Area& a : areas) {
+        SCOPED_TRACE(a.l);
+        for (int x = a.l; x <= a.r; ++x) {
+            EXPECT_TRUE(Is(p, x, a.t, a.red, a.green, a.blue)) << x;
+            EXPECT_TRUE(Is(p, x, a.b, a.red, a.green, a.blue)) << x;
+        }
+        for (int y = a.t; y <= a.b; ++y) {
+            EXPECT_TRUE(Is(p, a.l, y, a.red, a.green, a.blue)) << y;
+            EXPECT_TRUE(Is(p, a.r, y, a.red, a.green, a.blue)) << y;
+        }
+        EXPECT_TRUE(Is(p, a.l + 1, a.t + 1, 0, 0, 0));    // the number's box
+        EXPECT_TRUE(Is(p, a.r - 1, a.b - 1, 90, 90, 90)); // inside: the picture
+    }
+    // Outside every area: the last intro frame as it is.
+    EXPECT_TRUE(Is(p, 0, 0, 90, 90, 90));
+    EXPECT_TRUE(Is(p, 2, 39, 90, 90, 90));
+    // The number 1 of button 1 in its box: 3 x 5 font pixels scaled by 2, the
+    // middle column lit on every row.
+    for (int row = 0; row < 5; ++row)
+        EXPECT_TRUE(Is(p, 36 + 2 + 1 * 2, 21 + 2 + row * 2, 255, 0, 255)) << row;
+}

@@ -1,0 +1,158 @@
+#include "tools/brino-make/DataDirWriter.h"
+
+#include "platform/DosPath.h"
+#include "platform/Exceptions.h"
+#include "tools/brino-check/DataCheck.h"
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs the rest of a scope in another current directory.
+class InDirectory {
+public:
+    explicit InDirectory(const fs::path& dir) : m_old(fs::current_path()) { fs::current_path(dir); }
+    ~InDirectory() {
+        std::error_code ec;
+        fs::current_path(m_old, ec);
+    }
+
+private:
+    fs::path m_old;
+};
+
+bool CarryOver(const fs::path& from, const fs::path& to, std::string* pError) {
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path target = to / fs::relative(it->path(), from);
+        if (it->is_symlink(ec))
+            fs::copy_symlink(it->path(), target, ec);
+        else if (it->is_directory(ec))
+            fs::create_directories(target, ec);
+        else {
+            fs::create_hard_link(it->path(), target, ec);
+            if (ec)
+                fs::copy_file(it->path(), target, ec);
+        }
+        if (ec) {
+            *pError = "cannot carry " + it->path().string() + " over: " + ec.message();
+            return false;
+        }
+    }
+    if (ec) {
+        *pError = "cannot read " + from.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+bool WriteFiles(const std::vector<DataDirFile>& files, std::string* pError) {
+    for (const DataDirFile& f : files) {
+        const fs::path host = ResolveDosPath(f.dosPath.c_str());
+        std::error_code ec;
+        if (host.has_parent_path())
+            fs::create_directories(host.parent_path(), ec);
+        // A carried-over file is a link to the old directory's: replace the
+        // link itself, never write through it.
+        fs::remove(host, ec);
+        const bool ok = f.pak != nullptr ? f.pak->WriteFile(f.dosPath.c_str(), pError)
+                                         : PakWriteWholeFile(f.dosPath.c_str(), f.bytes.data(),
+                                                             f.bytes.size(), pError);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool IsProgramProblem(const std::string& problem, int nButtons) {
+    for (int k = 0; k < nButtons; ++k)
+        if (problem.rfind(
+                "line " + std::to_string(12 + 3 * k) + ": button " + std::to_string(k) + ":", 0) ==
+            0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool WriteDataDir(const fs::path& outDirIn, const std::vector<DataDirFile>& files,
+                  std::vector<std::string>* pProblems, std::vector<std::string>* pWarnings) {
+    std::error_code ec;
+    const fs::path outDir = fs::absolute(outDirIn, ec).lexically_normal();
+    fs::path name = outDir.filename();
+    if (name.empty())
+        name = outDir.parent_path().filename();
+    const fs::path parent =
+        outDir.has_filename() ? outDir.parent_path() : outDir.parent_path().parent_path();
+    const fs::path target = parent / name;
+    const std::string tag = ".brino-make-" + std::to_string(getpid());
+    const fs::path fresh = parent / ("." + name.string() + tag);
+    const fs::path old = parent / ("." + name.string() + tag + "-old");
+
+    const bool exists = fs::exists(target, ec);
+    if (exists && !fs::is_directory(target, ec)) {
+        pProblems->push_back(target.string() + " exists and is not a directory");
+        return false;
+    }
+    fs::remove_all(fresh, ec);
+    if (!fs::create_directories(fresh, ec)) {
+        pProblems->push_back("cannot create " + fresh.string() + ": " + ec.message());
+        return false;
+    }
+    auto fail = [&](const std::string& text) {
+        if (!text.empty())
+            pProblems->push_back(text);
+        std::error_code ignored;
+        fs::remove_all(fresh, ignored);
+        return false;
+    };
+
+    std::string error;
+    if (exists && !CarryOver(target, fresh, &error))
+        return fail(error);
+    DataCheckReport report;
+    try {
+        InDirectory in(fresh);
+        if (!WriteFiles(files, &error))
+            return fail(error);
+        CheckCurrentDataDir(report);
+    } catch (const CFileException&) {
+        return fail("the configuration file just written cannot be read back");
+    } catch (const fs::filesystem_error& e) {
+        return fail(e.what());
+    }
+    bool failed = false;
+    for (const std::string& m : report.messages) {
+        pProblems->push_back("the launcher would show \"" + m + "\"");
+        failed = true;
+    }
+    for (const std::string& p : report.problems) {
+        if (IsProgramProblem(p, report.nButtonsRead)) {
+            pWarnings->push_back(p + " (programs are not copied: put it into " + target.string() +
+                                 ")");
+        } else {
+            pProblems->push_back("the data would be refused: " + p);
+            failed = true;
+        }
+    }
+    if (failed)
+        return fail("");
+
+    if (exists) {
+        fs::rename(target, old, ec);
+        if (ec)
+            return fail("cannot replace " + target.string() + ": " + ec.message());
+    }
+    fs::rename(fresh, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        if (exists)
+            fs::rename(old, target, ignored);
+        return fail("cannot replace " + target.string() + ": " + ec.message());
+    }
+    if (exists)
+        fs::remove_all(old, ec);
+    return true;
+}

@@ -1,0 +1,86 @@
+// brino-make: launcher data from a readable project and ordinary pictures.
+//   brino-make build PROJECT.toml OUTDIR   the project to a data directory
+//   brino-make unpack DATADIR PROJECTDIR   a data directory back to a project
+//   brino-make new PROJECTDIR              a small project to start from
+// Exit status: 0 done; 1 the work failed (problems are listed, nothing was
+// written by build); 2 usage error.
+#include "brino/Version.h"
+#include "tools/brino-make/Build.h"
+#include "tools/brino-make/NewProject.h"
+#include "tools/brino-make/Progress.h"
+#include "tools/brino-make/Unpack.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+namespace {
+
+const int kExitOk = 0, kExitFailed = 1, kExitUsage = 2;
+
+int Report(const std::vector<std::string>& problems, const std::vector<std::string>& warnings) {
+    for (const std::string& w : warnings)
+        std::fprintf(stderr, "brino-make: warning: %s\n", w.c_str());
+    for (const std::string& p : problems)
+        std::fprintf(stderr, "brino-make: %s\n", p.c_str());
+    return problems.empty() ? kExitOk : kExitFailed;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Builds launcher data directories from a project file (TOML) and PNG or BMP "
+                 "pictures, and opens them back up for editing."};
+    app.name("brino-make");
+    app.set_version_flag("--version", "brino-make " BRINO_VERSION);
+    app.require_subcommand(1);
+
+    std::string project, outDir, dataDir, projectDir, newDir;
+    bool quiet = false;
+    CLI::App* build = app.add_subcommand(
+        "build", "Builds OUTDIR (FILES\\BRINO.INI, the pak file, the sounds) from PROJECT.toml; "
+                 "nothing is written when a check fails");
+    build->add_option("PROJECT", project, "the project file")->required();
+    build->add_option("OUTDIR", outDir, "the data directory to write")->required();
+    // --quiet may come before or after the subcommand.
+    app.add_flag("-q,--quiet", quiet, "build: no progress bar and no summary");
+    build->fallthrough();
+    CLI::App* unpack = app.add_subcommand(
+        "unpack", "Writes PROJECTDIR/brino.toml, every frame as a PNG and the sounds from DATADIR");
+    unpack->add_option("DATADIR", dataDir, "an existing launcher data directory")->required();
+    unpack->add_option("PROJECTDIR", projectDir, "a new or empty directory")->required();
+    CLI::App* create = app.add_subcommand("new", "Writes a small starting project to PROJECTDIR");
+    create->add_option("PROJECTDIR", newDir, "a new or empty directory")->required();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int rc = app.exit(e);
+        return rc == 0 ? kExitOk : kExitUsage;
+    }
+
+    if (build->parsed()) {
+        BuildOptions options;
+        options.bProgress = !quiet && BuildProgress::ErrorIsTerminal();
+        BuildResult result;
+        const bool ok = BuildDataDir(project, outDir, options, &result);
+        const int rc = Report(result.problems, result.warnings);
+        if (ok && !quiet)
+            std::printf("%s: %d frames, %.1f s to read, reduce and pack, %.1f s to write and "
+                        "check; %llu MiB decoded in the launcher\n",
+                        outDir.c_str(), result.nFrames, result.secondsReading,
+                        result.secondsWriting, result.decodedBytes >> 20);
+        return ok ? rc : kExitFailed;
+    }
+    std::vector<std::string> problems;
+    if (unpack->parsed()) {
+        UnpackDataDir(dataDir, projectDir, &problems);
+        return Report(problems, {});
+    }
+    NewProject(newDir, &problems);
+    if (problems.empty())
+        std::printf("A new project is in %s: build it with\n  brino-make build %s/brino.toml "
+                    "DATADIR\n",
+                    newDir.c_str(), newDir.c_str());
+    return Report(problems, {});
+}
