@@ -84,6 +84,8 @@ void CheckFrames(DataCheckReport& report) {
     const CLaunchConfig& c = report.config;
     const int total = c.m_nIntroFrames + c.m_nButtons * c.m_nButtonFrames;
     int failed = 0, smaller = 0;
+    uint64_t built = 0;
+    bool overBuilt = false;
     for (int s = 0; s < total; ++s) {
         HGLOBAL hDib = LoadPakEntry(c.m_szPakFile, static_cast<WORD>(s));
         std::string entry = "pak entry " + std::to_string(s);
@@ -104,6 +106,15 @@ void CheckFrames(DataCheckReport& report) {
                 std::to_string(c.m_cxPicture) + "x" + std::to_string(c.m_cyPicture));
         }
         GlobalFree(hDib);
+        // The launcher also stops when the pictures as built pass the budget.
+        built += PictureBytes(dib);
+        const std::string over =
+            OverBudgetWhileBuildingText(built, report.memoryBudget, s + 1, total);
+        if (!over.empty() && !overBuilt) {
+            overBuilt = true;
+            report.problems.push_back(over + ": the launcher shows \"Error when load pak\" and "
+                                             "does not run");
+        }
     }
     if (failed > 10)
         report.problems.push_back(std::to_string(failed - 10) + " more pak entries cannot be read");
@@ -126,7 +137,7 @@ void CheckCurrentDataDir(DataCheckReport& report) {
     CheckFile(report, 2, "button sound file", c.m_szButtonSound);
     CheckFile(report, 8, "pak file", c.m_szPakFile);
     // The frame table is only loaded when its size keeps to the limits.
-    if (within && IsRegularFile(ResolveDosPath(c.m_szPakFile)))
+    if (within && IsRegularFile(ResolveDosPath(c.m_szPakFile)) && CheckDecodedSize(report))
         CheckFrames(report);
     for (int k = 0; k < report.nButtonsRead; ++k)
         CheckProgram(report, k);
