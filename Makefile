@@ -24,14 +24,18 @@ test: build
 
 # The native 32-bit Windows executables, cross-compiled with mingw-w64 into
 # build-win32/bin, and their end-to-end tests under Wine and Xvfb. Both
-# install what they need first (scripts/setup-win32.sh, idempotent).
+# install what they need first (scripts/setup-win32.sh, idempotent). The
+# Wine tests also run the Linux launcher handing a Windows program to Wine,
+# so test-wine builds it too.
 build-win32:
 	./scripts/setup-win32.sh --build
 	cmake --preset win32
 	cmake --build --preset win32
 
-test-wine:
+test-wine: deps
 	./scripts/setup-win32.sh
+	cmake --preset default
+	cmake --build --preset default --target brino brino-pak
 	cmake --preset win32
 	cmake --build --preset win32
 	ctest --preset win32 -L wine --no-tests=error

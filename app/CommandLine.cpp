@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 
 #include "brino/Version.h"
+#include "launcher/MemoryBudget.h"
 
 #include <CLI/CLI.hpp>
 
@@ -28,6 +29,7 @@ bool ParseScale(const std::string& text, int* pnScale) {
 
 struct Parsed {
     std::string scale = "auto";
+    std::string memoryLimit; // empty: not given
     bool bVersion = false;
 };
 
@@ -49,6 +51,18 @@ void AddOptions(CLI::App& app, LaunchOptions& options, Parsed& parsed) {
     app.add_flag("--mute", options.bMute, "Play no sound at all");
     app.add_flag("--dry-run", options.bDryRun,
                  "Start nothing: print what the chosen button would start, then close");
+    app.add_option("--memory-limit", parsed.memoryLimit,
+                   "Refuse data whose pictures take more memory than SIZE when decoded: bytes, "
+                   "or with K, M or G (512M, 4G); default 1G, or half the physical memory "
+                   "where that is less")
+        ->type_name("SIZE")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                uint64_t n = 0;
+                std::string error;
+                return ParseMemorySize(text, &n, &error) ? std::string() : error;
+            },
+            "", "size"));
     app.add_flag("--version", parsed.bVersion, "Print the version and exit");
     app.add_option("DIR", options.dataDir,
                    "The data directory, holding FILES\\BRINO.INI (default: the current one)")
@@ -83,6 +97,9 @@ int ParseCommandLine(int argc, const char* const* argv, LaunchOptions* pOptions,
         return 0;
     }
     ParseScale(parsed.scale, &options.nScale);
+    std::string error;
+    if (!parsed.memoryLimit.empty())
+        ParseMemorySize(parsed.memoryLimit, &options.nMemoryLimit, &error);
     *pOptions = options;
     return kRunLauncher;
 }

@@ -1,5 +1,6 @@
 // brino's command line:
-//     brino [--scale N|auto] [--fullscreen] [--mute] [--dry-run] [DIR]
+//     brino [--scale N|auto] [--fullscreen] [--mute] [--dry-run]
+//           [--memory-limit SIZE] [DIR]
 //     brino --help | --version
 // parsed with CLI11 into LaunchOptions, and the change into DIR.
 //
@@ -14,10 +15,14 @@
 // - --scale takes 1 to 8 or "auto" (the default). With --fullscreen the
 //   picture is drawn at the largest scale that fits the screen; a --scale N
 //   given as well is the most it may use.
+// - --memory-limit takes the memory budget of decoded pictures as bytes, or
+//   with K, M or G (512M, 4G); at least 1 byte, at most what the build can
+//   address (launcher/MemoryBudget.h).
 // - Options are added in one place each (AddOptions), so a further one is
 //   one more line there and one more member here.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 
@@ -26,7 +31,8 @@ struct LaunchOptions {
     bool bFullScreen = false;
     bool bMute = false;
     bool bDryRun = false;
-    std::string dataDir; // empty: the current directory
+    uint64_t nMemoryLimit = 0; // bytes; 0: the default budget
+    std::string dataDir;       // empty: the current directory
 };
 
 // ParseCommandLine's result when the launcher is to run.

@@ -14,6 +14,7 @@
 #include "app/BRINO.h"
 #include "app/CommandLine.h"
 #include "launcher/HandoffStart.h"
+#include "launcher/MemoryBudget.h"
 #include "platform/ConsoleStreams.h"
 #include "platform/desktop/BackendFactory.h"
 #include "platform/window/MessageReport.h"
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
     SetHandoffDryRun(options.bDryRun);
     theApp.m_nScale = options.nScale;
     theApp.m_bFullScreen = options.bFullScreen;
+    if (options.nMemoryLimit != 0)
+        SetPictureBudget(options.nMemoryLimit);
 
     std::unique_ptr<Backend> backend = CreateDefaultBackend();
     if (!backend)

@@ -6,7 +6,10 @@
 #   static archive), so the executables import only DLLs that Windows itself
 #   ships (KERNEL32, USER32, GDI32, WINMM, msvcrt).
 # - Headers and libraries come from the mingw-w64 sysroot only; programs
-#   (the compiler, python, Wine) from the host.
+#   (the compiler, python, Wine) from the host. The one exception is the
+#   header-only libraries (CLI11, nlohmann-json): the build takes them from
+#   the host's BRINO_HOST_INCLUDE_DIR through a directory of links to just
+#   them (cmake/HeaderLibraries.cmake), never the whole host include tree.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 
@@ -22,6 +25,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(BRINO_HOST_INCLUDE_DIR /usr/include)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # libz.a, never the import library of zlib1.dll.

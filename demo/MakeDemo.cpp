@@ -69,12 +69,17 @@ std::string ProjectText() {
 } // namespace
 
 int main(int argc, char** argv) {
-    toolkit::Args args(argc, argv, {});
-    if (args.Positionals().size() != 1 || args.Flag("help")) {
+    CLI::App app("", kTool);
+    toolkit::UseToolConventions(app);
+    std::vector<std::string> dirs;
+    app.add_option("PROJECTDIR", dirs);
+    std::string error;
+    if (toolkit::ReadCommandLine(app, argc, argv, &error) != toolkit::CommandLine::kRun ||
+        dirs.size() != 1) {
         std::fprintf(stderr, "usage: %s PROJECTDIR\n", kTool);
         return toolkit::kExitUsage;
     }
-    const fs::path out = args.Positionals()[0];
+    const fs::path out = dirs[0];
     std::error_code ec;
     fs::create_directories(out / "art", ec);
     fs::create_directories(out / "sounds", ec);

@@ -3,13 +3,16 @@
 #include "launcher/Handoff.h"
 
 #include "launcher/HandoffStart.h"
+#include "launcher/StartPlan.h"
 #include "platform/CurrentDirectory.h"
 #include "platform/window/FrameWnd.h"
-#include "platform/window/Process.h"
 
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 const char* const PATH_ERROR_TEXT = "Path error in txt file";
+const char* const CANNOT_START_TEXT = "Cannot start";
 
 int LengthToDot(const char* pszPath) {
     const char* pDot = std::strchr(pszPath, '.');
@@ -34,17 +37,33 @@ BOOL SplitProgramPath(const char* pszProgram, char* pszDir, char* pszFile, BOOL*
 }
 
 void HandOffToProgram(CWnd* pView, const char* pszProgram) {
-    char szDir[kHandoffDirSize];
-    char szFile[kHandoffFileSize];
-    BOOL bHasDir = FALSE;
-    if (!SplitProgramPath(pszProgram, szDir, szFile, &bHasDir)) {
-        pView->MessageBox(PATH_ERROR_TEXT, NULL, MB_OK);
+    StartPlan plan;
+    bool bPlanned = true;
+    if (IsLink(pszProgram)) {
+        plan = PlanLinkStart(pszProgram);
     } else {
-        if (bHasDir && _chdir(szDir) != 0)
+        char szDir[kHandoffDirSize];
+        char szFile[kHandoffFileSize];
+        BOOL bHasDir = FALSE;
+        if (!SplitProgramPath(pszProgram, szDir, szFile, &bHasDir)) {
             pView->MessageBox(PATH_ERROR_TEXT, NULL, MB_OK);
-        // The result is not looked at: a program that cannot start closes
-        // the screen all the same.
-        StartChosenProgram(szFile);
+            bPlanned = false;
+        } else {
+            if (bHasDir && _chdir(szDir) != 0)
+                pView->MessageBox(PATH_ERROR_TEXT, NULL, MB_OK);
+            plan = PlanFileStart(szFile);
+        }
+    }
+    if (bPlanned && !IsHandoffDryRun()) {
+        if (plan.problem.empty() && !StartPlanned(plan))
+            plan.problem = StartFailure(plan, errno);
+        if (!plan.problem.empty()) {
+            std::string text =
+                std::string(CANNOT_START_TEXT) + " " + pszProgram + ": " + plan.problem;
+            pView->MessageBox(text.c_str(), NULL, MB_OK);
+        }
+    } else if (bPlanned) {
+        PrintDryRun(plan);
     }
     if (CFrameWnd* pFrame = pView->GetParentFrame())
         pFrame->SendMessage(WM_CLOSE, 0, 0);

@@ -2,23 +2,13 @@
 
 #include "launcher/HandoffStart.h"
 
-#include "platform/DosPath.h"
-#include "platform/ProgramSearch.h"
-#include "platform/window/Process.h"
+#include "platform/window/Backend.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
 BOOL g_bDryRun = FALSE;
-
-std::string Absolute(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::path p = std::filesystem::absolute(path, ec);
-    return ec ? path : p.lexically_normal().string();
-}
 
 } // namespace
 
@@ -30,28 +20,17 @@ BOOL IsHandoffDryRun() {
     return g_bDryRun;
 }
 
-StartPlan PlanStart(const char* pszFile) {
-    StartPlan plan;
-    plan.kind = "program";
-    std::string host = FindProgram(pszFile);
-    if (host.empty())
-        host = ResolveDosPath(pszFile);
-    plan.path = Absolute(host);
-    std::error_code ec;
-    std::filesystem::path cwd = std::filesystem::current_path(ec);
-    plan.directory = ec ? std::string("-") : cwd.string();
-    return plan;
+bool StartPlanned(const StartPlan& plan) {
+    Backend& desktop = AfxGetBackend();
+    intptr_t result = plan.bShellOpen ? desktop.OpenDocument(plan.path)
+                                      : desktop.StartProcess(plan.exec, plan.argv);
+    return result >= 0;
 }
 
-std::string DescribeStart(const StartPlan& plan) {
-    return "would start: " + plan.kind + " " + plan.path + " in " + plan.directory;
-}
-
-void StartChosenProgram(const char* pszFile) {
-    if (g_bDryRun) {
-        std::printf("%s\n", DescribeStart(PlanStart(pszFile)).c_str());
-        std::fflush(stdout);
-        return;
-    }
-    _spawnlp(_P_NOWAIT, pszFile, pszFile, NULL);
+void PrintDryRun(const StartPlan& plan) {
+    StartPlan described = plan;
+    if (described.path.empty())
+        described.path = plan.lookedFor;
+    std::printf("would start: %s\n", DescribeStart(described).c_str());
+    std::fflush(stdout);
 }

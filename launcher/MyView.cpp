@@ -6,10 +6,13 @@
 #include "image/Newdib.h"
 #include "launcher/Handoff.h"
 #include "launcher/LaunchKeys.h"
+#include "launcher/MemoryBudget.h"
 #include "pak/PakReader.h"
 #include "platform/window/FrameWnd.h"
 #include "platform/window/MessageReport.h"
 #include "platform/window/Sound.h"
+
+#include <string>
 
 IMPLEMENT_DYNCREATE(CMyView, CView)
 
@@ -83,7 +86,23 @@ int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         return -1;
     }
 
+    // What the slots declare they decode to, before decoding any: over the
+    // budget, the view refuses at once instead of filling the machine.
     const int nSlots = GetSlotCount();
+    uint64_t total = 0;
+    int nFailed = -1;
+    if (!AddUpDecodedSizes(m_szPakFile, nSlots, &total, &nFailed)) {
+        MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
+        return -1;
+    }
+    const std::string overBudget = OverBudgetText(total, GetPictureBudget(), nSlots);
+    if (!overBudget.empty()) {
+        // The box says what a failed load always says; its detail says why.
+        CMessageDetail detail(overBudget);
+        MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
+        return -1;
+    }
+    uint64_t built = 0;
     for (int s = 0; s < nSlots; ++s) {
         HGLOBAL hDib = LoadPakEntry(m_szPakFile, static_cast<WORD>(s));
         if (hDib == NULL) {
@@ -93,6 +112,17 @@ int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         PackedDibHolder holder(hDib);
         m_apDib[s] = new CNewDib;
         m_apDib[s]->CreateFromPackedDIB(hDib, DIB_RGB_COLORS);
+        // A compressed picture (RLE) may make far more than its entry
+        // declares: the pictures as built count against the budget too, so
+        // that at most one picture more than it is ever held.
+        built += PictureBytes(*m_apDib[s]);
+        const std::string overBuilt =
+            OverBudgetWhileBuildingText(built, GetPictureBudget(), s + 1, nSlots);
+        if (!overBuilt.empty()) {
+            CMessageDetail detail(overBuilt);
+            MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
+            return -1;
+        }
     }
     return 0;
 }

@@ -20,6 +20,13 @@
 // while Waiting (LaunchKeys.h); keys at any other time are ignored.
 //
 // Decisions:
+// - Before anything is decoded, the headers of all T entries are read and
+//   what they declare is added up; a header that cannot be read, or a sum
+//   over the memory budget (launcher/MemoryBudget.h), shows "Error when
+//   load pak" with nothing decoded. While loading, the pictures as built
+//   count too (a compressed picture may make more than its entry
+//   declares): over the budget, the same message, and the pictures built
+//   so far are freed.
 // - Exactly T entries are read, one per slot; the configuration's limits
 //   (checked before loading) keep T within the table and every slot that
 //   can come on screen filled.

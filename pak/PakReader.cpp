@@ -18,6 +18,8 @@
 //   in CFile::Seek.
 // - Entries whose dwUnpackedSize exceeds kPakMaxUnpackedSize fail as an
 //   allocation would; entries of 14 bytes or less fail at the result block.
+// - PakPeekEntry follows the same steps up to the packed data, so that a
+//   caller can learn what a run of entries declares before decoding any.
 // - The decoding block and the packed buffer are working storage of the
 //   reader's thread, kept from one call to the next (up to 8 MiB each):
 //   a launcher loads up to 257 frames in a row, and on a virtual machine
@@ -91,7 +93,41 @@ struct WorkingStorage {
 
 thread_local WorkingStorage t_work;
 
+// The reader's first steps, up to the packed data: the directory value, the
+// entry header, the extra bytes skipped, and the checks that need no more
+// than these (the packed data lies within the file, the decoded size is one
+// the reader takes). Leaves the file at the packed data; throws on failure.
+PakEntryHeader ReadEntryHeader(CFile& file, WORD nEntry) {
+    BYTE buf[kPakEntryHeaderSize];
+    file.Seek(4 + 4 * static_cast<int64_t>(nEntry), CFile::begin);
+    ReadExactly(file, buf, 4);
+    const DWORD dwEntryPos = PakReadLe32(buf);
+
+    file.Seek(static_cast<int64_t>(dwEntryPos) + 4, CFile::begin);
+    ReadExactly(file, buf, kPakEntryHeaderSize);
+    const PakEntryHeader header = PakParseEntryHeader(buf);
+
+    const int64_t dataPos = file.Seek(header.wExtraSize, CFile::current);
+    if (dataPos + header.dwPackedSize > static_cast<int64_t>(file.GetLength()))
+        throw kReadFailed;
+
+    if (header.dwUnpackedSize > kPakMaxUnpackedSize || header.dwUnpackedSize == 0)
+        throw kReadFailed;
+    return header;
+}
+
 } // namespace
+
+BOOL PakPeekEntry(LPCTSTR lpszPakFile, WORD nEntry, PakEntryHeader* pHeader) {
+    try {
+        CFile file(lpszPakFile, CFile::modeRead | CFile::typeBinary);
+        *pHeader = ReadEntryHeader(file, nEntry);
+    } catch (...) {
+        return FALSE;
+    }
+    // The result block LoadPakEntry would ask for: a zero-byte request fails.
+    return pHeader->dwUnpackedSize > kBmpFileHeaderSize;
+}
 
 PakDecodeResult PakDecodeChecked(BYTE bMethod, const BYTE* pPacked, BYTE* pOut, DWORD dwPackedSize,
                                  DWORD dwUnpackedSize) {
@@ -128,22 +164,7 @@ HGLOBAL LoadPakEntry(LPCTSTR lpszPakFile, WORD nEntry) {
     PakEntryHeader header{};
     try {
         pFile = new CFile(lpszPakFile, CFile::modeRead | CFile::typeBinary);
-
-        BYTE buf[kPakEntryHeaderSize];
-        pFile->Seek(4 + 4 * static_cast<int64_t>(nEntry), CFile::begin);
-        ReadExactly(*pFile, buf, 4);
-        const DWORD dwEntryPos = PakReadLe32(buf);
-
-        pFile->Seek(static_cast<int64_t>(dwEntryPos) + 4, CFile::begin);
-        ReadExactly(*pFile, buf, kPakEntryHeaderSize);
-        header = PakParseEntryHeader(buf);
-
-        const int64_t dataPos = pFile->Seek(header.wExtraSize, CFile::current);
-        if (dataPos + header.dwPackedSize > static_cast<int64_t>(pFile->GetLength()))
-            throw kReadFailed;
-
-        if (header.dwUnpackedSize > kPakMaxUnpackedSize || header.dwUnpackedSize == 0)
-            throw kReadFailed;
+        header = ReadEntryHeader(*pFile, nEntry);
         pDecode = t_work.decode.Reserve(header.dwUnpackedSize);
         BYTE* pPacked = t_work.packed.Reserve(header.dwPackedSize);
         ReadExactly(*pFile, pPacked, header.dwPackedSize);

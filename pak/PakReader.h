@@ -8,6 +8,7 @@
 #pragma once
 
 #include "pak/PakDecodeStatus.h"
+#include "pak/PakEntryHeader.h"
 #include "platform/GlobalMemory.h"
 #include "platform/WinTypes.h"
 
@@ -21,6 +22,16 @@ const DWORD kPakMaxUnpackedSize = 256u << 20;
 // with GlobalFree; NULL when the entry cannot be read. Opens and closes the
 // file on every call, shows nothing and lets no exception escape.
 HGLOBAL LoadPakEntry(LPCTSTR lpszPakFile, WORD nEntry);
+
+// Entry nEntry's header as LoadPakEntry reads it, by the same steps up to
+// the packed data, which is neither read nor decoded: cheap whatever the
+// entry declares. FALSE when the entry would fail to load at those steps or
+// for its size alone: the file cannot be opened, the directory value, the
+// header or the packed data lie past the file's end, or the decoded size is
+// one the reader refuses (0, 14 or less, above kPakMaxUnpackedSize). An
+// entry that passes may still fail later (its data cannot be read, memory
+// runs out). Lets no exception escape.
+BOOL PakPeekEntry(LPCTSTR lpszPakFile, WORD nEntry, PakEntryHeader* pHeader);
 
 // Frees the working storage that LoadPakEntry keeps for the calling thread
 // from one call to the next (a few hundred KiB for full-screen frames).

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 using namespace program_search;
 
@@ -23,6 +24,25 @@ std::string FindIn(const std::string& dir, const std::string& name, int* pErr) {
     return std::string();
 }
 
+// The directories of PATH in order, empty entries left out.
+std::vector<std::string> PathDirectories() {
+    std::vector<std::string> dirs;
+    const char* pszPath = std::getenv("PATH");
+    if (pszPath == NULL)
+        return dirs;
+    const std::string path = pszPath;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find(kPathListSeparator, start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end > start)
+            dirs.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return dirs;
+}
+
 } // namespace
 
 std::string FindProgram(const char* cmdname) {
@@ -35,23 +55,28 @@ std::string FindProgram(const char* cmdname) {
     std::string found = FindIn(std::string(), name, &err);
     if (!found.empty())
         return found;
-    const char* pszPath = std::getenv("PATH");
-    if (!HasDirectoryPart(name) && pszPath != NULL) {
-        const std::string path = pszPath;
-        size_t start = 0;
-        while (start <= path.size()) {
-            size_t end = path.find(kPathListSeparator, start);
-            if (end == std::string::npos)
-                end = path.size();
-            const std::string dir = path.substr(start, end - start);
-            start = end + 1;
-            if (dir.empty())
-                continue; // the current directory was tried first
+    if (!HasDirectoryPart(name)) {
+        // Empty entries are left out: the current directory was tried first.
+        for (const std::string& dir : PathDirectories()) {
             found = FindIn(dir, name, &err);
             if (!found.empty())
                 return found;
         }
     }
     errno = err;
+    return std::string();
+}
+
+std::string FindOnPath(const std::string& name) {
+    if (name.empty() || HasDirectoryPart(name))
+        return std::string();
+    int err = ENOENT;
+    for (const std::string& dir : PathDirectories()) {
+        if (!std::filesystem::path(dir).is_absolute())
+            continue;
+        std::string found = FindIn(dir, name, &err);
+        if (!found.empty())
+            return found;
+    }
     return std::string();
 }

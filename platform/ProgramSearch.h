@@ -23,6 +23,12 @@
 // set.
 std::string FindProgram(const char* cmdname);
 
+// The host path of the program `name` (no directory part) along PATH alone,
+// its absolute entries only, or empty: for the helper programs the hand-off
+// starts (Wine, the opener), which the data's own directories must not be
+// able to stand in for.
+std::string FindOnPath(const std::string& name);
+
 namespace program_search {
 
 // The separator between PATH's directories.

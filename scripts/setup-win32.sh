@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Prepares this machine for the 32-bit Windows build and its Wine tests:
-#   - the i686 mingw-w64 cross compiler and its zlib (Debian packages), and
-#     the Debian sources of libspng and libimagequant for brino-make.exe;
+#   - the i686 mingw-w64 cross compiler and its zlib, and the header-only
+#     libraries the tools use (CLI11, nlohmann-json), taken from the host
+#     (Debian packages); the Debian sources of libspng and libimagequant for
+#     brino-make.exe;
 #   - 32-bit Wine, which on a 64-bit-only kernel runs through qemu-user, so
 #     the i386 architecture, qemu-user-static and a binfmt_misc entry for
 #     32-bit x86 ELF files;
@@ -18,9 +20,10 @@ if [ "$(id -u)" -ne 0 ]; then
   SUDO="sudo"
 fi
 
-# libcli11-dev: header-only; the cross build copies its headers alone (cmake/Cli11.cmake).
-BUILD_PACKAGES=(g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 libz-mingw-w64-dev libcli11-dev cmake
-                ninja-build)
+# libcli11-dev, nlohmann-json3-dev: header-only; the cross build links to their
+# headers alone (cmake/HeaderLibraries.cmake).
+BUILD_PACKAGES=(g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 libz-mingw-w64-dev libcli11-dev
+                nlohmann-json3-dev cmake ninja-build)
 WINE_PACKAGES=(wine wine32:i386 wine32-preloader:i386 xvfb xdotool x11-utils imagemagick python3)
 
 installed() {

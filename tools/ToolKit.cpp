@@ -1,70 +1,53 @@
+// The tools' shared helper. CLI11 does the reading; what is left here is the
+// tools' own way of saying what went wrong, and a JSON layout that keeps the
+// form scripts and readers already know (nlohmann-json writes every value).
 #include "tools/ToolKit.h"
 
 #include <cstdio>
 
 namespace toolkit {
 
-Args::Args(int argc, char** argv, const std::vector<std::string>& valued) {
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (optionsEnded || a.size() < 3 || a.compare(0, 2, "--") != 0) {
-            if (a == "--" && !optionsEnded) {
-                optionsEnded = true;
-                continue;
-            }
-            m_positionals.push_back(a);
+void UseToolConventions(CLI::App& app) {
+    app.set_help_flag("--help");
+    app.allow_windows_style_options(false);
+    app.allow_extras();
+    // An option given twice keeps its first value, as the tools always did.
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeFirst);
+}
+
+CommandLine ReadCommandLine(CLI::App& app, int argc, const char* const* argv, std::string* pError) {
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        return CommandLine::kHelp;
+    } catch (const CLI::ArgumentMismatch& e) {
+        // An option is only short of its value when it comes last: any word
+        // after it would have been taken as the value.
+        const std::string last = argc > 1 ? argv[argc - 1] : "";
+        const bool bBare = last.compare(0, 2, "--") == 0 && last.find('=') == std::string::npos;
+        *pError = bBare ? "option " + last + " needs a value" : e.what();
+        return CommandLine::kUsageError;
+    } catch (const CLI::ParseError& e) {
+        *pError = e.what();
+        return CommandLine::kUsageError;
+    }
+    // Left over: unknown options, positionals beyond what the tool takes, and
+    // the "--" that ended the options.
+    bool extraPositional = false;
+    for (const std::string& arg : app.remaining()) {
+        if (arg == "--")
             continue;
+        if (arg.size() > 1 && arg[0] == '-') {
+            *pError = "unknown option " + arg.substr(0, arg.find('='));
+            return CommandLine::kUsageError;
         }
-        std::string name = a.substr(2);
-        std::string value;
-        size_t eq = name.find('=');
-        bool hasValue = eq != std::string::npos;
-        if (hasValue) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-        }
-        bool takesValue = false;
-        for (const std::string& v : valued)
-            takesValue = takesValue || v == name;
-        if (takesValue && !hasValue) {
-            if (i + 1 >= argc) {
-                m_error = "option --" + name + " needs a value";
-                continue;
-            }
-            value = argv[++i];
-        }
-        m_options.emplace_back(name, value);
+        extraPositional = true;
     }
-}
-
-bool Args::Flag(const std::string& name) const {
-    return Has(name);
-}
-
-bool Args::Has(const std::string& name) const {
-    for (const auto& o : m_options)
-        if (o.first == name)
-            return true;
-    return false;
-}
-
-std::string Args::Option(const std::string& name, const std::string& fallback) const {
-    for (const auto& o : m_options)
-        if (o.first == name)
-            return o.second;
-    return fallback;
-}
-
-std::string Args::Unknown(const std::vector<std::string>& known) const {
-    for (const auto& o : m_options) {
-        bool found = false;
-        for (const std::string& k : known)
-            found = found || k == o.first;
-        if (!found)
-            return o.first;
+    if (extraPositional) {
+        *pError = "too many arguments";
+        return CommandLine::kUsageError;
     }
-    return std::string();
+    return CommandLine::kRun;
 }
 
 void PrintError(const std::string& tool, const std::string& message) {
@@ -86,36 +69,62 @@ bool ParseCount(const std::string& text, unsigned long max, unsigned long* pValu
     return true;
 }
 
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
+nlohmann::ordered_json AnsiJson(const std::string& text) {
+    std::string utf8;
+    utf8.reserve(text.size());
     for (unsigned char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (c < 0x20 || c >= 0x7F) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c);
-            }
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    return out + "\"";
+    return utf8;
+}
+
+namespace {
+
+std::string Scalar(const nlohmann::ordered_json& value) {
+    return value.dump(-1, ' ', true);
+}
+
+// `oneLine` holds inside an object nested in an array: all of it on one line.
+std::string Layout(const nlohmann::ordered_json& value, int depth, bool oneLine) {
+    const std::string indent(2 * depth, ' ');
+    if (value.is_array()) {
+        if (value.empty())
+            return "[]";
+        bool numbers = true;
+        for (const auto& e : value)
+            numbers = numbers && e.is_number();
+        std::string s = "[";
+        if (numbers || oneLine) {
+            for (const auto& e : value)
+                s += (s.size() > 1 ? "," : "") + Layout(e, depth + 1, true);
+            return s + "]";
+        }
+        for (const auto& e : value)
+            s += (s.size() > 1 ? ",\n" : "\n") + indent + "  " + Layout(e, depth + 1, false);
+        return s + "\n" + indent + "]";
+    }
+    if (value.is_object()) {
+        const bool outer = depth == 0;
+        std::string s = "{";
+        for (const auto& member : value.items()) {
+            const char* separator = s.size() == 1 ? "" : outer ? "," : ", ";
+            s += separator + std::string(outer ? "\n  " : "") + Scalar(member.key()) + ": " +
+                 Layout(member.value(), depth + 1, !outer);
+        }
+        return s + (outer && !value.empty() ? "\n}" : "}");
+    }
+    return Scalar(value);
+}
+
+} // namespace
+
+std::string JsonText(const nlohmann::ordered_json& value) {
+    return Layout(value, 0, false) + "\n";
 }
 
 } // namespace toolkit

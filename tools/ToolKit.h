@@ -1,9 +1,17 @@
-// What every Brino tool shares: argument scanning, one-line errors on stderr
-// with the tool's name, the exit codes, and JSON string escaping.
+// What every Brino tool shares: its command line read by CLI11 under one set
+// of conventions, one-line errors on stderr with the tool's name, the exit
+// codes, and JSON output through nlohmann-json.
+//
+// Each tool prints its own --help text (CLI11 only notices the flag), and
+// reads options that take a value as text so that it checks them itself
+// and keeps its own messages. Unknown options are collected rather than
+// thrown, so that the usage error names the first one in the tools' words.
 #pragma once
 
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
 #include <string>
-#include <vector>
 
 namespace toolkit {
 
@@ -13,28 +21,23 @@ enum ExitCode {
     kExitUsage = 2     // bad arguments or unreadable input
 };
 
-// Command-line arguments: flags (--name), options with a value (--name VALUE
-// or --name=VALUE) and positionals, in any order. "--" ends the options.
-class Args {
-public:
-    // `valued` lists the options that take a value.
-    Args(int argc, char** argv, const std::vector<std::string>& valued);
-
-    bool Flag(const std::string& name) const;
-    // The option's value, or `fallback` when absent.
-    std::string Option(const std::string& name, const std::string& fallback = "") const;
-    bool Has(const std::string& name) const;
-    const std::vector<std::string>& Positionals() const { return m_positionals; }
-    // Options given that are not in `known`; the first one, or empty.
-    std::string Unknown(const std::vector<std::string>& known) const;
-    // Set when an option that takes a value came last without one.
-    const std::string& Error() const { return m_error; }
-
-private:
-    std::vector<std::pair<std::string, std::string>> m_options;
-    std::vector<std::string> m_positionals;
-    std::string m_error;
+// What reading a command line came to.
+enum class CommandLine {
+    kRun,       // the arguments were read; go on
+    kHelp,      // --help was given: print the help text, end with kExitOk
+    kUsageError // *pError says what is wrong: report it, end with kExitUsage
 };
+
+// Sets `app` up as every tool reads its command line: "--help", options with
+// a value as "--name VALUE" or "--name=VALUE" (given twice, the first value
+// holds), "--" ending the options, and no "/name" options (on Windows a path
+// may begin with a slash). Call it before adding options.
+void UseToolConventions(CLI::App& app);
+
+// Reads argv[1 .. argc) with `app` (set up by UseToolConventions). On a usage
+// error, *pError gets one line such as "unknown option --x" or "too many
+// arguments" (when a positional is left over).
+CommandLine ReadCommandLine(CLI::App& app, int argc, const char* const* argv, std::string* pError);
 
 // Prints "tool: message" on stderr.
 void PrintError(const std::string& tool, const std::string& message);
@@ -42,8 +45,15 @@ void PrintError(const std::string& tool, const std::string& message);
 // Parses a non-negative decimal number that fits `max`; false otherwise.
 bool ParseCount(const std::string& text, unsigned long max, unsigned long* pValue);
 
-// `text` as a JSON string literal, quotes included. Bytes >= 0x80 are kept
-// as \u00XX (the data is single-byte ANSI text, not UTF-8).
-std::string JsonString(const std::string& text);
+// Text from the data (single-byte ANSI, not UTF-8) as a JSON string: each
+// byte is the character of the same number, so bytes >= 0x80 come out as
+// \u00XX and nothing is lost or refused.
+nlohmann::ordered_json AnsiJson(const std::string& text);
+
+// `value` as the tools lay JSON out, ending in a newline: the outer object
+// one member a line, arrays of numbers on one line ("[1,2]"), other arrays
+// one element a line, objects inside arrays on one line ({"a": 1, "b": 2}).
+// Non-ASCII characters are written as \u escapes.
+std::string JsonText(const nlohmann::ordered_json& value);
 
 } // namespace toolkit

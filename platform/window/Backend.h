@@ -139,6 +139,14 @@ public:
     // with errno set. The default starts it for real.
     virtual intptr_t StartProcess(const std::string& hostPath,
                                   const std::vector<std::string>& argv);
+    // Opens `target` (a document's host path or a link) with the desktop's
+    // default application, in the current directory, without waiting.
+    // Returns the id of the process that opened it, 0 when one already
+    // running did, or -1 with errno set (ENOEXEC: no application for it).
+    // The default asks the system's shell; where the system has none
+    // (POSIX), the hand-off starts an opener program with StartProcess
+    // instead and never calls this.
+    virtual intptr_t OpenDocument(const std::string& target);
 };
 
 // The backend the window layer uses. Not owned. When none was installed, a

@@ -231,6 +231,18 @@ intptr_t HeadlessBackend::StartProcess(const std::string& hostPath,
     intptr_t result = 1;
     if (m_bStartProcesses)
         result = StartDetachedProcess(hostPath, argv);
+    int err = errno; // the caller reads why a start failed
     m_processes.push_back({m_now, hostPath, argv, CurrentDirectory(), result});
+    errno = err;
+    return result;
+}
+
+intptr_t HeadlessBackend::OpenDocument(const std::string& target) {
+    intptr_t result = 1;
+    if (m_bStartProcesses)
+        result = Backend::OpenDocument(target);
+    int err = errno;
+    m_opens.push_back({m_now, target, CurrentDirectory(), result});
+    errno = err;
     return result;
 }

@@ -19,8 +19,9 @@
 //   a timer that never stops cannot keep a loop running for ever.
 // - Message boxes return at once with the configured answer (IDOK by
 //   default, the first button of the box).
-// - Processes are recorded and not started, unless SetStartProcesses(true):
-//   then they are started for real (and still recorded).
+// - Processes and documents opened are recorded and neither started nor
+//   opened, unless SetStartProcesses(true): then they are for real (and
+//   still recorded).
 #pragma once
 
 #include "platform/window/Backend.h"
@@ -69,6 +70,12 @@ public:
         std::string cwd;
         intptr_t result;
     };
+    struct OpenRecord {
+        int64_t time;
+        std::string target;
+        std::string cwd;
+        intptr_t result;
+    };
 
     HeadlessBackend();
 
@@ -107,6 +114,7 @@ public:
     const std::vector<MessageBoxRecord>& MessageBoxes() const { return m_boxes; }
     const std::vector<TimerRecord>& Timers() const { return m_timers; }
     const std::vector<ProcessRecord>& Processes() const { return m_processes; }
+    const std::vector<OpenRecord>& Opens() const { return m_opens; }
     // Close requests and quits the backend made up because nothing was left
     // to do.
     int AutoCloses() const { return m_nAutoCloses; }
@@ -133,6 +141,7 @@ public:
     void StopSound() override;
     intptr_t StartProcess(const std::string& hostPath,
                           const std::vector<std::string>& argv) override;
+    intptr_t OpenDocument(const std::string& target) override;
 
 private:
     struct Scripted {
@@ -164,4 +173,5 @@ private:
     std::vector<MessageBoxRecord> m_boxes;
     std::vector<TimerRecord> m_timers;
     std::vector<ProcessRecord> m_processes;
+    std::vector<OpenRecord> m_opens;
 };

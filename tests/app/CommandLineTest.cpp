@@ -48,6 +48,10 @@ TEST(CommandLine, EachFormGivesItsStatusAndWritesWhereItShould) {
         {{"--scale", "1.5"}, kExitUsage, "", "--scale"},
         {{"--scale", "big"}, kExitUsage, "", "--scale"},
         {{"one", "two"}, kExitUsage, "", "Usage: brino"},
+        {{"--memory-limit", "12X"}, kExitUsage, "", "'12X' is not a size"},
+        {{"--memory-limit", "0"}, kExitUsage, "", "lets no picture load"},
+        {{"--memory-limit", "99999999G"}, kExitUsage, "", "more than this build can address"},
+        {{"--memory-limit"}, kExitUsage, "", "--memory-limit"},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -82,6 +86,10 @@ TEST(CommandLine, TheOptionsReachTheLauncher) {
     ASSERT_EQ(kRunLauncher, p.status);
     EXPECT_EQ(0, p.options.nScale);
     EXPECT_EQ(8, ParseArgs({"--scale", "8"}).options.nScale);
+
+    EXPECT_EQ(0u, p.options.nMemoryLimit); // the default budget
+    EXPECT_EQ(uint64_t(512) << 20, ParseArgs({"--memory-limit", "512M"}).options.nMemoryLimit);
+    EXPECT_EQ(4096u, ParseArgs({"--memory-limit=4K"}).options.nMemoryLimit);
 }
 
 TEST(CommandLine, TheDataDirectoryIsEnteredOrRefusedInOneLine) {

@@ -9,6 +9,8 @@ screenshots and drives it with xdotool.
 
     brino_e2e.py --bin BUILD/bin --recorder PATH SCENARIO
     brino_e2e.py --wine WINE --bin BUILD/bin --recorder PATH.exe SCENARIO
+    brino_e2e.py --wine WINE --linux-bin BUILD/bin --bin BUILD-WIN32/bin \
+                 --recorder PATH.exe linux_wine
     brino_e2e.py [--wine WINE] --bin DIR [--recorder PATH.exe] --data DEMO shipped_demo
 
 The shipped_demo scenario runs a launcher as it ships (the installed
@@ -18,7 +20,13 @@ With --wine the programs are the Windows executables (NAME.exe), run by the
 given wine command with no audio driver; the recorder is a Windows program
 too and also reports the desktop metrics that place the window. Wine starts
 slowly under emulation, so its timeouts are longer, and each scenario ends
-its Wine session before its display goes.
+its Wine session before its display goes. With --linux-bin the launcher and
+brino-pak are the Linux programs, and Wine runs only what the launcher hands
+a Windows program to.
+
+The hand-off scenarios put a recorder first on PATH under the opener's name
+(xdg-open), so that what the desktop would open documents and links with is
+observed without a desktop.
 """
 import argparse
 import faulthandler
@@ -80,6 +88,7 @@ class Run:
         self.proc = None
         self.wine = args.wine
         self.wine_session = False
+        self.extra_env = {}
         # Wine under emulation needs seconds to start and to close a window.
         self.slow = 4 if self.wine else 1
         # What the frame's placement rule reads; with no window manager the
@@ -89,6 +98,8 @@ class Run:
 
     def program(self, name, *args):
         """The command line that runs one of the built programs."""
+        if self.args.linux_bin:
+            return [os.path.join(self.args.linux_bin, name)] + list(args)
         if self.wine:
             self.start_wine_session()
             return [self.wine, os.path.join(self.args.bin, name + ".exe")] + list(args)
@@ -200,7 +211,7 @@ class Run:
         return m.group(1).replace("\\", "/")
 
     # --- data ---------------------------------------------------------------
-    def make_data(self, intro=4, buttons=2, pak_entries=None, method="lz"):
+    def make_data(self, intro=4, buttons=2, pak_entries=None, method="lz", program="PROG\\RUN ME.EXE"):
         frames = INTRO[:intro] + [c for k in range(buttons) for c in BUTTON_FRAMES[k]]
         files = []
         for i, color in enumerate(frames):
@@ -220,7 +231,7 @@ class Run:
         lines = ["SOUND\\TICK.WAV", "SOUND\\PRESS.WAV", str(buttons), str(intro),
                  str(INTRO_PERIOD), "3", str(BUTTON_PERIOD), "FILES\\SCREEN.PAK", "%dx%d" % (W, H)]
         for k in range(buttons):
-            lines += ["%d,%d,%d,%d" % AREAS[k], "-1,-1,-1,-1", "PROG\\RUN ME.EXE"]
+            lines += ["%d,%d,%d,%d" % AREAS[k], "-1,-1,-1,-1", program]
         with open(os.path.join(self.dir, "files", "brino.ini"), "wb") as f:
             f.write(("\r\n".join(lines) + "\r\n").encode())
 
@@ -267,6 +278,11 @@ class Run:
 
     def env(self):
         e = dict(os.environ, SDL_AUDIODRIVER="dummy", BRINO_E2E_RECORD=self.record)
+        for k, v in self.extra_env.items():
+            if v is None:
+                e.pop(k, None)
+            else:
+                e[k] = v
         if self.display:
             e["DISPLAY"] = self.display
         if self.wine:
@@ -838,11 +854,201 @@ def scenario_make(run):
             fail("brino-check --overlay wrote no PNG (status %d)" % r.returncode)
 
 
+# --- the hand-off: documents, links, failures said -----------------------------
+def read_record(run, timeout=5):
+    """What the started program recorded, as a dict; None when nothing was."""
+    end = time.time() + timeout * run.slow
+    while time.time() < end and not os.path.exists(run.record):
+        time.sleep(0.1)
+    if not os.path.exists(run.record):
+        return None
+    time.sleep(0.2)  # the recorder writes its lines at once; let it finish
+    return dict(l.split("=", 1) for l in open(run.record).read().split("\n") if "=" in l)
+
+
+def stand_in_opener(run):
+    """The recorder, first on PATH as xdg-open; BRINO_OPEN unset so that the
+    launcher looks along PATH."""
+    bindir = os.path.join(run.dir, "opener-bin")
+    os.makedirs(bindir)
+    opener = os.path.join(bindir, "xdg-open")
+    shutil.copy(run.args.recorder, opener)
+    run.extra_env.update(PATH=bindir + os.pathsep + os.environ.get("PATH", ""), BRINO_OPEN=None)
+    return opener
+
+
+def click_last_button(run, intro=2):
+    """Waits for the introduction's last frame, then clicks button 0."""
+    win = run.find_window()
+    x, y, _, _ = run.geometry(win)
+    probe = (x + EDGE + 200, y + EDGE + 100)
+    watch(run, *probe, stop=lambda s: close_to(s[-1], INTRO[intro - 1]), timeout=15)
+    l, t, r, b = AREAS[0]
+    run.x("xdotool", "mousemove", "--sync", str(x + EDGE + (l + r) // 2),
+          str(y + EDGE + (t + b) // 2), "click", "1")
+
+
+def run_handoff(run, program):
+    """The launcher on one button with `program`, clicked; it must close."""
+    run.start_display()
+    run.make_data(intro=2, buttons=1, program=program)
+    run.start_brino()
+    click_last_button(run)
+    status = run.wait_exit(15)
+    if status is None:
+        fail("launcher still running after the hand-off")
+    if status != 0:
+        fail("launcher exit status %d" % status)
+
+
+def scenario_document(run):
+    """A document (upper case in the data, lower case on disk) goes to the
+    opener as its absolute host path, one argument, in its directory."""
+    os.makedirs(os.path.join(run.dir, "manual"))
+    doc = os.path.join(run.dir, "manual", "index.htm")
+    with open(doc, "w") as f:
+        f.write("<html><body>Manual</body></html>\n")
+    opener = stand_in_opener(run)
+    run_handoff(run, "MANUAL\\INDEX.HTM")
+    rec = read_record(run)
+    if rec is None:
+        fail("the opener was not started")
+    if rec["argv0"] != opener or rec["argc"] != "2":
+        fail("opener started as %r with %s arguments" % (rec["argv0"], rec["argc"]))
+    if os.path.realpath(rec["argv1"]) != os.path.realpath(doc) or not rec["argv1"].startswith("/"):
+        fail("opener got %r, expected the absolute path of %s" % (rec["argv1"], doc))
+    if not run.same_dir(rec["cwd"], os.path.join(run.dir, "manual")):
+        fail("opener ran in %s" % rec["cwd"])
+
+
+def scenario_link(run):
+    """A link goes to the opener as it stands, from the launcher's directory."""
+    link = "https://example.org/brino?a=1&b=two words\\x"
+    stand_in_opener(run)
+    run_handoff(run, link)
+    rec = read_record(run)
+    if rec is None:
+        fail("the opener was not started")
+    if rec["argc"] != "2" or rec["argv1"] != link:
+        fail("opener got %s arguments, the first %r; expected %r" %
+             (rec["argc"], rec.get("argv1"), link))
+    if not run.same_dir(rec["cwd"], run.dir):
+        fail("opener ran in %s" % rec["cwd"])
+
+
+def scenario_missing(run):
+    """A program that is not there: one message box, then the launcher closes
+    having started nothing (the opener stands by and must stay unused)."""
+    stand_in_opener(run)
+    run.start_display()
+    run.make_data(intro=2, buttons=1, program="PROG\\NOTHERE.EXE")
+    run.start_brino()
+    click_last_button(run)
+    box = run.find_named("brino")
+    if not box:
+        fail("no message box captioned 'brino' appeared")
+    run.screenshot(os.path.join(run.args.shots, "e2e-cannot-start.png"))
+    if run.proc.poll() is not None:
+        fail("launcher ended before the box was answered")
+    run.x("xdotool", "windowfocus", "--sync", box)
+    run.x("xdotool", "key", "Return")
+    status = run.wait_exit(10)
+    if status is None:
+        fail("launcher did not close after the box")
+    if status != 0:
+        fail("launcher exit status %d" % status)
+    if read_record(run, timeout=1.5) is not None:
+        fail("something was started")
+
+
+def scenario_linux_wine(run):
+    """The Linux launcher hands a Windows program (the recorder .exe, named
+    in upper case, lower case on disk) to real Wine, found along PATH, in
+    the program's directory."""
+    run.start_display()
+    run.start_wine_session()
+    run.extra_env.update(PATH=os.path.dirname(run.wine) + os.pathsep + os.environ.get("PATH", ""),
+                         BRINO_WINE=None)
+    run.make_data(intro=2, buttons=1, program="TOOLS\\RECORDER.EXE")
+    os.makedirs(os.path.join(run.dir, "tools"))
+    shutil.copy(run.args.recorder, os.path.join(run.dir, "tools", "recorder.exe"))
+    run.start_brino()
+    click_last_button(run)
+    status = run.wait_exit(15)
+    if status is None or status != 0:
+        fail("launcher did not close after the hand-off (status %s)" % status)
+    rec = read_record(run, timeout=30)
+    if rec is None:
+        fail("Wine did not start the recorder")
+    if not run.same_dir(rec["cwd"], os.path.join(run.dir, "tools")):
+        fail("recorder ran in %s" % rec["cwd"])
+    if not rec["argv0"].lower().endswith("recorder.exe") or rec["argc"] != "1":
+        fail("recorder started as %r with %s arguments" % (rec["argv0"], rec["argc"]))
+
+
+def scenario_open_document(run):
+    """The Windows launcher opens a .txt document through the shell: under
+    Wine its own text viewer starts with the file (seen as a new process).
+    Wine's prefix maps .txt to no program of its own (it leaves that to the
+    host's desktop), so the scenario maps it to Wine's text viewer first, as
+    a Windows system has it."""
+    run.start_display()
+    run.start_wine_session()
+    reg = run.run_captured([run.wine, "reg", "add", r"HKCR\.txt", "/ve", "/d", "txtfile", "/f"],
+                           timeout=120)
+    if reg.returncode != 0:
+        fail("could not map .txt to Wine's text viewer: %s" % reg.stderr.strip())
+    run.make_data(intro=2, buttons=1, program="DOCS\\README.TXT")
+    os.makedirs(os.path.join(run.dir, "DOCS"))
+    with open(os.path.join(run.dir, "DOCS", "README.TXT"), "w") as f:
+        f.write("Read me\r\n")
+    before = wine_processes(run)
+    run.start_brino()
+    click_last_button(run)
+    status = run.wait_exit(30)
+    if status is None or status != 0:
+        run.screenshot(os.path.join(run.args.shots, "wine-open-document-failed.png"))
+        fail("launcher did not close after the hand-off (status %s); processes: %s" %
+             (status, sorted(set(wine_processes(run).values()))))
+    end = time.time() + 30 * run.slow
+    while time.time() < end:
+        new = [c for p, c in wine_processes(run).items()
+               if p not in before and "readme.txt" in c.lower()]
+        if new:
+            break
+        time.sleep(0.5)
+    else:
+        fail("no program was started with README.TXT; processes: %s" %
+             sorted(set(wine_processes(run).values())))
+    if os.path.exists(run.record):
+        fail("the recorder was started instead of the document being opened")
+
+
+def wine_processes(run):
+    """pid -> command line of the processes carrying this run's record path
+    (everything Wine starts in this run's session)."""
+    mark = ("BRINO_E2E_RECORD=" + run.record).encode()
+    found = {}
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                if mark not in f.read().split(b"\0"):
+                    continue
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                found[pid] = f.read().replace(b"\0", b" ").decode(errors="replace")
+        except OSError:
+            pass
+    return found
+
+
 SCENARIOS = {"click": scenario_click, "close": scenario_close, "bad_pak": scenario_bad_pak,
              "tools": scenario_tools, "scale2": scenario_scale2, "fullscreen": scenario_fullscreen,
              "key2": scenario_key2, "escape": scenario_escape, "dry_run": scenario_dry_run,
              "command_line": scenario_command_line,
-             "make": scenario_make, "shipped_demo": scenario_shipped_demo}
+             "make": scenario_make, "document": scenario_document, "link": scenario_link,
+             "missing": scenario_missing, "linux_wine": scenario_linux_wine,
+             "open_document": scenario_open_document,
+             "shipped_demo": scenario_shipped_demo}
 
 
 def main():
@@ -853,12 +1059,16 @@ def main():
     p.add_argument("--data", help="shipped_demo: the demo data directory")
     p.add_argument("--shots", default=".")
     p.add_argument("--wine", help="run the Windows executables with this wine command")
+    p.add_argument("--linux-bin", help="with --wine: the Linux launcher and brino-pak from here")
     p.add_argument("scenario", choices=sorted(SCENARIOS))
     args = p.parse_args()
     if not args.recorder and (args.wine or args.scenario != "shipped_demo"):
         p.error("--recorder is needed here")
     if args.scenario == "shipped_demo" and not args.data:
         p.error("shipped_demo needs --data")
+    if args.linux_bin and not os.path.exists(os.path.join(args.linux_bin, "brino")):
+        fail("no Linux launcher in %s: build it first (cmake --preset default && "
+             "cmake --build --preset default)" % args.linux_bin)
     # A hang shows where it is before the test runner's timeout ends the run.
     faulthandler.dump_traceback_later(240 if args.wine else 100)
     os.makedirs(args.shots, exist_ok=True)

@@ -74,7 +74,9 @@ TEST_F(HostileProgramTest, ShellCharactersNamingNoFileStartNothing) {
     Run("INSTALL\\SETUP; touch PWNED1 && $(touch PWNED2)");
     EXPECT_TRUE(desktop.Processes().empty());
     EXPECT_FALSE(AnythingPwned());
-    EXPECT_TRUE(Texts().empty());
+    EXPECT_EQ(std::vector<std::string>{"Cannot start INSTALL\\SETUP; touch PWNED1 && "
+                                       "$(touch PWNED2): no such file"},
+              Texts());
 }
 
 // Dots and backslashes: the path is split at the last backslash before its
@@ -96,10 +98,22 @@ TEST_F(HostileProgramTest, DotsAndBackslashesStartOnlyTheFileTheyName) {
          "INSTALL",
          "..\\INSTALL\\SETUP.EXE",
          {}},
-        {"..\\..\\..\\..\\..\\NOPE.EXE", "", "", "", {}},
-        {"NOPE\\..\\INSTALL\\SETUP.EXE", "", "", "", {"Path error in txt file"}},
-        {"INSTALL\\.\\.\\.", "", "", "", {}},
-        {"INSTALL\\\\\\\\", "", "", "", {}},
+        {"..\\..\\..\\..\\..\\NOPE.EXE",
+         "",
+         "",
+         "",
+         {"Cannot start ..\\..\\..\\..\\..\\NOPE.EXE: no such file"}},
+        {"NOPE\\..\\INSTALL\\SETUP.EXE",
+         "",
+         "",
+         "",
+         {"Path error in txt file", "Cannot start NOPE\\..\\INSTALL\\SETUP.EXE: no such file"}},
+        {"INSTALL\\.\\.\\.",
+         "",
+         "",
+         "",
+         {"Cannot start INSTALL\\.\\.\\.: a directory, not a file"}},
+        {"INSTALL\\\\\\\\", "", "", "", {"Cannot start INSTALL\\\\\\\\: no such file"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);

@@ -168,7 +168,13 @@ TEST_F(PakReader, WhatEachMethodYields) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(Load(Write(BuildArchive({c.entry})), 0), c.expected);
+        const std::string path = Write(BuildArchive({c.entry}));
+        EXPECT_EQ(Load(path, 0), c.expected);
+        // The peek passes every entry that loads and reads its header.
+        PakEntryHeader header{};
+        EXPECT_TRUE(PakPeekEntry(path.c_str(), 0, &header));
+        EXPECT_EQ(header.dwUnpackedSize, c.entry.unpacked);
+        EXPECT_EQ(header.bMethod, c.entry.method);
     }
 }
 
@@ -228,7 +234,11 @@ TEST_F(PakReader, FailingEntriesGiveNullAndLeaveNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(LoadPakEntry(Write(c.archive).c_str(), c.entry), nullptr);
+        const std::string path = Write(c.archive);
+        EXPECT_EQ(LoadPakEntry(path.c_str(), c.entry), nullptr);
+        // The peek refuses them by the same steps, before any data is read.
+        PakEntryHeader header;
+        EXPECT_FALSE(PakPeekEntry(path.c_str(), c.entry, &header));
         EXPECT_EQ(CFile::OpenCount(), 0);
         EXPECT_EQ(GlobalBlockCount(), m_blocks);
     }

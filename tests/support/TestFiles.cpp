@@ -55,3 +55,26 @@ ScopedChdir::~ScopedChdir() {
     std::error_code ec;
     fs::current_path(m_old, ec);
 }
+
+void WriteExecutable(const std::string& path, const std::string& bytes) {
+    WriteFileBytes(path, bytes);
+    fs::permissions(path, fs::perms::owner_all);
+}
+
+ScopedEnv::ScopedEnv(const char* name, const std::string& value, bool bUnset) : m_name(name) {
+    const char* old = std::getenv(name);
+    m_bHad = old != nullptr;
+    if (m_bHad)
+        m_old = old;
+    if (bUnset)
+        ::unsetenv(name);
+    else
+        ::setenv(name, value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (m_bHad)
+        ::setenv(m_name.c_str(), m_old.c_str(), 1);
+    else
+        ::unsetenv(m_name.c_str());
+}

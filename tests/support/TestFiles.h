@@ -35,3 +35,22 @@ public:
 private:
     std::string m_old;
 };
+
+// Writes `bytes` to `path` (creating parent directories) with execute
+// permission for its owner.
+void WriteExecutable(const std::string& path, const std::string& bytes);
+
+// Sets (or, with `bUnset`, removes) an environment variable for a scope,
+// putting back what was there.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value, bool bUnset = false);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string m_name;
+    bool m_bHad;
+    std::string m_old;
+};

@@ -2,6 +2,7 @@
 #include "pak/PakWriter.h"
 #include "tests/support/RunProcess.h"
 #include "tests/support/TestFiles.h"
+#include "tests/view/LauncherData.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -47,8 +48,10 @@ TEST(BrinoCheck, ExampleDirectoryAsJson) {
     MakeExecutable(dir / "TOUR/TOUR.EXE");
     MakeExecutable(dir / "Extras/Viewer.exe");
 
-    ProcessResult r = Check("--json " + ShellQuote(dir.path()));
+    ProcessResult r = Check("--json --memory-limit 1G " + ShellQuote(dir.path()));
     EXPECT_EQ(r.status, 0) << r.out << r.err;
+    const std::string home = std::filesystem::canonical(dir.path()).string();
+    // 54 entries of a 640x480 8-bit BMP file: 14 + 40 + 1024 + 307200 bytes each.
     EXPECT_EQ(r.out, "{\n"
                      "  \"introSound\": \"SOUND\\\\TICK.WAV\",\n"
                      "  \"buttonSound\": \"SOUND\\\\PRESS.WAV\",\n"
@@ -69,8 +72,21 @@ TEST(BrinoCheck, ExampleDirectoryAsJson) {
                      "\"program\": \"EXTRAS\\\\VIEWER.EXE\"}\n"
                      "  ],\n"
                      "  \"messages\": [],\n"
-                     "  \"problems\": []\n"
-                     "}\n");
+                     "  \"problems\": [],\n"
+                     "  \"decodedSize\": 16647012,\n"
+                     "  \"memoryBudget\": 1073741824,\n"
+                     "  \"starts\": [\n"
+                     "    {\"kind\": \"program\", \"path\": \"" +
+                         home +
+                         "/install/setup.exe\", \"with\": null, \"problem\": null},\n"
+                         "    {\"kind\": \"program\", \"path\": \"" +
+                         home +
+                         "/TOUR/TOUR.EXE\", \"with\": null, \"problem\": null},\n"
+                         "    {\"kind\": \"program\", \"path\": \"" +
+                         home +
+                         "/Extras/Viewer.exe\", \"with\": null, \"problem\": null}\n"
+                         "  ]\n"
+                         "}\n");
 }
 
 TEST(BrinoCheck, ProblemsMessagesAndExitStatus) {
@@ -131,4 +147,104 @@ TEST(BrinoCheck, UsageErrorsAndUnreadableInput) {
         EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << ": " << r.err;
     }
     EXPECT_EQ(Check("--help").status, 0);
+}
+
+// Each button judged as the hand-off starts it: the `starts` key in file
+// order, and a Windows program without Wine or a document without an
+// opener counted as a problem. PATH holds only a stand-in opener.
+TEST(BrinoCheck, StartsSayHowEachButtonWouldStart) {
+    TempDir dir;
+    std::string ini = "S\r\nS\r\n5\r\n1\r\n10\r\n1\r\n10\r\nFILES\\P.PAK\r\n10x10\r\n";
+    for (const char* program : {"DEMO\\PLAY.EXE", "MANUAL\\INDEX.HTM", "mailto:help@example.org",
+                                "NOPE.EXE", "MISSING\\X"})
+        ini += std::string("0,0,1,1\r\n0,0,1,1\r\n") + program + "\r\n";
+    WriteFileBytes(dir / "FILES/BRINO.INI", ini);
+    WriteFileBytes(dir / "demo/play.exe", std::string("MZ"));
+    WriteFileBytes(dir / "manual/index.htm", std::string("<html></html>"));
+    WriteExecutable(dir / "bin/xdg-open", "#!/bin/sh\n");
+    const std::string home = std::filesystem::canonical(dir.path()).string();
+
+    ProcessResult r = RunProcess("env -u BRINO_WINE -u BRINO_OPEN PATH=" + ShellQuote(dir / "bin") +
+                                 " " + BRINO_CHECK_EXE + " --json " + ShellQuote(dir.path()));
+    EXPECT_EQ(r.status, 1);
+    const std::string opener = dir / "bin/xdg-open";
+    EXPECT_NE(
+        r.out.find("  \"starts\": [\n"
+                   "    {\"kind\": \"windows-program\", \"path\": \"" +
+                   home +
+                   "/demo/play.exe\", \"with\": null, \"problem\": \"Windows programs need "
+                   "Wine, which is not installed\"},\n"
+                   "    {\"kind\": \"document\", \"path\": \"" +
+                   home + "/manual/index.htm\", \"with\": \"" + opener +
+                   "\", \"problem\": null},\n"
+                   "    {\"kind\": \"link\", \"path\": \"mailto:help@example.org\", \"with\": \"" +
+                   opener +
+                   "\", \"problem\": null},\n"
+                   "    {\"kind\": \"program\", \"path\": null, \"with\": null, \"problem\": "
+                   "\"no such file\"},\n"
+                   "    {\"kind\": \"program\", \"path\": null, \"with\": null, \"problem\": "
+                   "\"no such file\"}\n"
+                   "  ]\n}\n"),
+        std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\"line 12: button 0: program 'DEMO\\\\PLAY.EXE': Windows programs need "
+                         "Wine, which is not installed\""),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\"line 21: button 3: program 'NOPE.EXE' does not exist\""),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\"line 24: button 4: directory 'MISSING' cannot be entered"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("INDEX.HTM'"), std::string::npos) << "a document with an opener is fine";
+}
+
+// Data text is single-byte ANSI, not UTF-8: such a byte must neither stop the
+// JSON writer nor be lost.
+TEST(BrinoCheck, AnsiBytesInJsonAreEscapedNotRefused) {
+    TempDir dir;
+    std::string ini = kExample;
+    ini.replace(ini.find("TOUR\\TOUR.EXE"), 13, "TOUR\\T\xc9L\xc9.EXE\x7f");
+    WriteFileBytes(dir / "FILES/BRINO.INI", ini);
+    ProcessResult r = Check("--json " + ShellQuote(dir.path()));
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.out.find("\"program\": \"TOUR\\\\T\\u00c9L\\u00c9.EXE\\u007f\"}"),
+              std::string::npos)
+        << r.out;
+}
+
+// The frames' declared decoded size against the memory budget: a bomb of 40
+// one-colour 16000 x 16000 pictures is named without being decoded; a
+// budget met exactly passes, one byte less does not.
+TEST(BrinoCheck, DecodedSizeAgainstTheMemoryBudget) {
+    TempDir dir;
+    TestConfig config;
+    config.nIntroFrames = 40;
+    config.cxPicture = 640;
+    config.cyPicture = 480;
+    WriteLauncherData(dir.path(), config, 0);
+    WriteOneColourLzPak(dir / "FILES/SCREEN.PAK", 40, 16000, 16000);
+    ProcessResult r = Check("--json " + ShellQuote(dir.path()));
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.out.find("\"decodedSize\": 10240043120,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("more than the memory budget"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("--memory-limit 10G"), std::string::npos) << r.out;
+
+    config.nIntroFrames = 3;
+    WriteLauncherData(dir.path(), config, 0);
+    WriteOneColourLzPak(dir / "FILES/SCREEN.PAK", 3, 640, 480);
+    const uint64_t total = 3 * (14 + 40 + 1024 + 640 * 480);
+    r = Check("--memory-limit " + std::to_string(total) + " " + ShellQuote(dir.path()));
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("decoded size      " + std::to_string(total) + " bytes"),
+              std::string::npos)
+        << r.out;
+    r = Check("--memory-limit " + std::to_string(total - 1) + " " + ShellQuote(dir.path()));
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("more than the memory budget"), std::string::npos) << r.out;
+
+    r = Check("--memory-limit 12X " + ShellQuote(dir.path()));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("'12X' is not a size"), std::string::npos) << r.err;
 }

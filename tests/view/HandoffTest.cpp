@@ -1,5 +1,7 @@
-// The hand-off: the split of the program path, and the whole hand-off with a
-// real change of directory and a real program that reports where it ran.
+// The hand-off: the split of the program path, the whole hand-off with a
+// real change of directory and a real program that reports where it ran,
+// Wine and the opener for Windows programs, documents and links, and the
+// message box when nothing can start.
 #include "tests/view/ViewHarness.h"
 #include "tests/window/ChildProbe.h"
 
@@ -62,13 +64,6 @@ TEST(SplitProgramPathTest, RefusesAFileNameTooLongForItsBuffer) {
     EXPECT_FALSE(SplitProgramPath(tooLong.c_str() + 4, szDir, szFile, &bHasDir));
 }
 
-// Sets BRINO_PROBE_OUT for the probe program.
-class ProbeOut {
-public:
-    explicit ProbeOut(const std::string& path) { ::setenv("BRINO_PROBE_OUT", path.c_str(), 1); }
-    ~ProbeOut() { ::unsetenv("BRINO_PROBE_OUT"); }
-};
-
 // One button of one frame; the hand-off comes at 420 after a click at 300.
 class HandoffTest : public ViewTest {
 protected:
@@ -93,7 +88,7 @@ protected:
     }
     std::string Canonical(const std::string& p) const { return fs::canonical(p).string(); }
 
-    ProbeOut out{dir / "probe.txt"};
+    ScopedEnv out{"BRINO_PROBE_OUT", dir / "probe.txt"};
 };
 
 TEST_F(HandoffTest, ChangesIntoTheDirectoryBeforeTheFirstDotAndStartsTheRest) {
@@ -146,12 +141,96 @@ TEST_F(HandoffTest, AnOverlongFileNameIsRefusedAndNothingStarts) {
     EXPECT_EQ(Canonical(dir.path()), fs::current_path().string()) << "no change of directory";
 }
 
-TEST_F(HandoffTest, AProgramThatCannotStartClosesTheScreenSilently) {
-    fs::create_directories(dir / "INSTALL");
-    RunButton("INSTALL\\NOTHERE.EXE");
-    EXPECT_TRUE(Boxes().empty());
-    EXPECT_TRUE(desktop.Processes().empty());
-    EXPECT_EQ(Canonical(dir / "INSTALL"), fs::current_path().string());
+// Windows programs, documents and links go to their starters through the
+// desktop, which records them: argv, and the directory they start in.
+TEST_F(HandoffTest, WindowsProgramsDocumentsAndLinksGoToWineOrTheOpener) {
+    TempDir bin;
+    WriteExecutable(bin / "wine", "#!/bin/sh\n");
+    WriteExecutable(bin / "opener", "#!/bin/sh\n");
+    ScopedEnv path("PATH", bin / "wine-is-here-too:" + bin.path());
+    ScopedEnv wine("BRINO_WINE", "", true);
+    ScopedEnv open("BRINO_OPEN", bin / "opener");
+    WriteFileBytes(dir / "demo/play.exe", std::string("MZ"));
+    WriteFileBytes(dir / "manual/index.htm", std::string("<html></html>"));
+    const struct {
+        const char* program;
+        std::string with;
+        std::string arg;
+        std::string cwd;
+    } cases[] = {
+        {"DEMO\\PLAY.EXE", bin / "wine", Canonical(dir / "demo") + "/play.exe",
+         Canonical(dir / "demo")},
+        {"MANUAL\\INDEX.HTM", bin / "opener", Canonical(dir / "manual") + "/index.htm",
+         Canonical(dir / "manual")},
+        {"https://example.org/manual\\index.htm", bin / "opener",
+         "https://example.org/manual\\index.htm", Canonical(dir.path())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Restart();
+        RunButton(c.program);
+        EXPECT_TRUE(Boxes().empty());
+        ASSERT_EQ(1u, desktop.Processes().size());
+        const auto& p = desktop.Processes()[0];
+        EXPECT_EQ(c.with, p.path);
+        EXPECT_EQ((std::vector<std::string>{c.with, c.arg}), p.argv);
+        EXPECT_EQ(c.cwd, p.cwd);
+    }
+}
+
+// Nothing can start: one box says why, then the screen closes as always.
+// Started for real, so that a start that fails when carried out is said too.
+TEST_F(HandoffTest, WhenNothingStartsOneBoxSaysWhyBeforeTheScreenCloses) {
+    TempDir bin;
+    const std::string junk("\x7f"
+                           "ELF junk",
+                           8);
+    WriteExecutable(bin / "broken-opener", junk);
+    ScopedEnv path("PATH", bin.path());
+    ScopedEnv wine("BRINO_WINE", "", true);
+    ScopedEnv open("BRINO_OPEN", "", true);
+    WriteFileBytes(dir / "demo/play.exe", std::string("MZ"));
+    WriteFileBytes(dir / "manual/index.htm", std::string("<html></html>"));
+    WriteExecutable(dir / "install/broken", junk);
+    const struct {
+        const char* program;
+        const char* open; // BRINO_OPEN, or NULL
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"INSTALL\\NOTHERE.EXE", NULL, {"Cannot start INSTALL\\NOTHERE.EXE: no such file"}},
+        {"DEMO\\PLAY.EXE",
+         NULL,
+         {"Cannot start DEMO\\PLAY.EXE: Windows programs need Wine, which is not installed"}},
+        {"MANUAL\\INDEX.HTM",
+         NULL,
+         {"Cannot start MANUAL\\INDEX.HTM: no application opens this file"}},
+        {"mailto:help@example.org",
+         NULL,
+         {"Cannot start mailto:help@example.org: no application opens this link"}},
+        // The plan is sound but the start fails when carried out.
+        {"INSTALL\\BROKEN",
+         NULL,
+         {"Cannot start INSTALL\\BROKEN: not a program this system can run"}},
+        {"MANUAL\\INDEX.HTM",
+         "broken-opener",
+         {"Cannot start MANUAL\\INDEX.HTM: no application opens this file"}},
+        // The directory fails first, then the file from the launcher's own.
+        {"MISSING\\INDEX.HTM",
+         NULL,
+         {"Path error in txt file", "Cannot start MISSING\\INDEX.HTM: no such file"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ScopedEnv o("BRINO_OPEN", c.open ? c.open : "", c.open == NULL);
+        Restart();
+        desktop.SetStartProcesses(true);
+        RunButton(c.program);
+        EXPECT_EQ(c.boxes, Boxes());
+        for (const auto& b : desktop.MessageBoxes())
+            EXPECT_EQ(static_cast<UINT>(MB_OK), b.type);
+        for (const auto& p : desktop.Processes())
+            EXPECT_EQ(-1, p.result) << "nothing started";
+    }
 }
 
 TEST_F(HandoffTest, ADryRunSaysWhatWouldStartStartsNothingAndCloses) {
@@ -166,6 +245,39 @@ TEST_F(HandoffTest, ADryRunSaysWhatWouldStartStartsNothingAndCloses) {
               out);
     EXPECT_TRUE(desktop.Processes().empty()); // every start would be recorded
     EXPECT_TRUE(Boxes().empty());
+}
+
+// The dry run names the kind the plan found; a missing file is described by
+// where it was looked for, with no "Cannot start" box.
+TEST_F(HandoffTest, ADryRunNamesDocumentsLinksAndMissingFiles) {
+    TempDir bin;
+    WriteExecutable(bin / "xdg-open", "#!/bin/sh\n");
+    ScopedEnv path("PATH", bin.path());
+    ScopedEnv open("BRINO_OPEN", "", true);
+    WriteFileBytes(dir / "manual/index.htm", std::string("<html></html>"));
+    fs::create_directories(dir / "install");
+    const struct {
+        const char* program;
+        std::string line;
+    } cases[] = {
+        {"MANUAL\\INDEX.HTM",
+         "document " + Canonical(dir / "manual") + "/index.htm in " + Canonical(dir / "manual")},
+        {"mailto:help@example.org", "link mailto:help@example.org in -"},
+        {"INSTALL\\NOTHERE.EXE",
+         "program " + Canonical(dir / "install") + "/NOTHERE.EXE in " + Canonical(dir / "install")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        Restart();
+        SetHandoffDryRun(TRUE);
+        ::testing::internal::CaptureStdout();
+        RunButton(c.program);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        SetHandoffDryRun(FALSE);
+        EXPECT_EQ("would start: " + c.line + "\n", out);
+        EXPECT_TRUE(desktop.Processes().empty());
+        EXPECT_TRUE(Boxes().empty());
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "tests/view/LauncherData.h"
 
 #include "image/Newdib.h"
+#include "pak/PakLzEncode.h"
 #include "pak/PakWriter.h"
 #include "tests/support/TestFiles.h"
 
@@ -98,5 +99,37 @@ void WriteLauncherData(const std::string& dir, const TestConfig& config, int nEn
     std::filesystem::remove(scratch);
     std::string error;
     if (!writer.WriteFile(HostPath(dir, config.szPakFile).c_str(), &error))
+        throw std::runtime_error(error);
+}
+
+void WriteOneColourLzPak(const std::string& path, int nEntries, int cx, int cy) {
+    const DWORD stride = (static_cast<DWORD>(cx) + 3) & ~3u;
+    const DWORD pixels = stride * static_cast<DWORD>(cy);
+    const DWORD offBits = 14 + 40 + 256 * 4;
+    std::vector<BYTE> head(offBits, 0);
+    head[0] = 'B';
+    head[1] = 'M';
+    PakWriteLe32(&head[2], offBits + pixels); // bfSize
+    PakWriteLe32(&head[10], offBits);         // bfOffBits
+    PakWriteLe32(&head[14], 40);              // biSize
+    PakWriteLe32(&head[18], cx);              // biWidth
+    PakWriteLe32(&head[22], cy);              // biHeight, bottom-up
+    PakWriteLe16(&head[26], 1);               // biPlanes
+    PakWriteLe16(&head[28], 8);               // biBitCount
+    PakWriteLe32(&head[34], pixels);          // biSizeImage; biCompression 0
+    PakWriteLe32(&head[46], 256);             // biClrUsed; the palette all black
+    std::vector<BYTE> packed = PakLzEncode(head);
+    // Escape, long back-reference with a 1-byte offset field and a 4-byte
+    // length field (0x32), distance 1 (0xFF), length: every pixel.
+    const BYTE escape = packed[0];
+    const BYTE token[7] = {escape, 0x32, 0xFF, 0, 0, 0, 0};
+    packed.insert(packed.end(), token, token + 7);
+    PakWriteLe32(&packed[packed.size() - 4], pixels);
+    CPakWriter writer;
+    std::string error;
+    for (int n = 0; n < nEntries; ++n)
+        if (!writer.AddPackedEntry(packed, offBits + pixels, kPakLz, &error))
+            throw std::runtime_error(error);
+    if (!writer.WriteFile(path.c_str(), &error))
         throw std::runtime_error(error);
 }

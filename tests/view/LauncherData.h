@@ -47,3 +47,10 @@ std::string IniText(const TestConfig& config);
 // count of 3).
 void WriteLauncherData(const std::string& dir, const TestConfig& config, int nEntries = -1,
                        const std::vector<int>& brokenSlots = {});
+
+// Writes a pak file of `nEntries` LZ entries, each a cx x cy 8-bit picture
+// of one colour, without ever making one: the BMP file's headers and
+// palette are packed by the LZ encoder, then a single back-reference
+// repeats the palette's last byte (0, the colour index) over every pixel.
+// A few dozen bytes an entry, whatever the pictures declare.
+void WriteOneColourLzPak(const std::string& path, int nEntries, int cx, int cy);

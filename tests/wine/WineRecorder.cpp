@@ -1,6 +1,6 @@
 // A Windows program for the end-to-end tests under Wine, in two roles:
-// - started by the launcher, it appends its working directory and argv[0]
-//   to the file named by BRINO_E2E_RECORD (the same record as the Linux
+// - started by the launcher, it appends its working directory, argv[0] and
+//   its other arguments to the file named by BRINO_E2E_RECORD (the same record as the Linux
 //   recorder writes), then lingers a moment so the test can see that it
 //   outlives the launcher;
 // - run as `WineRecorder --metrics`, it prints what the launcher's frame
@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
     if (f == nullptr)
         return 2;
     std::fprintf(f, "cwd=%s\nargv0=%s\nargc=%d\n", cwd, argv[0], argc);
+    for (int i = 1; i < argc; ++i)
+        std::fprintf(f, "argv%d=%s\n", i, argv[i]);
     std::fclose(f);
     Sleep(1000);
     return 0;

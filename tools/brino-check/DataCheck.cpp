@@ -2,10 +2,9 @@
 
 #include "image/Newdib.h"
 #include "launcher/Handoff.h"
+#include "launcher/StartPlan.h"
 #include "pak/PakReader.h"
-#include "platform/CurrentDirectory.h"
 #include "platform/DosPath.h"
-#include "platform/ProgramSearch.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -36,15 +35,22 @@ void CheckFile(DataCheckReport& report, int nLine, const char* what, const char*
         report.problems.push_back(where + what + " '" + path + "' does not exist");
 }
 
-// Follows the hand-off: the path split as the launcher splits it, the
-// directory part entered, the file-name part looked for from there as the
-// launcher's start looks for it (the directory first, then PATH for a name
-// without a path part).
+// Follows the hand-off through its own start plan: the path split as the
+// launcher splits it, the directory part entered, the file looked for and
+// judged from there, and Wine or the opener found for it. The texts of the
+// problems the launcher has always had stay as they were.
 void CheckProgram(DataCheckReport& report, int k) {
     const char* program = report.config.m_aButtons[k].szProgram;
     std::string where = "line " + std::to_string(12 + 3 * k) + ": button " + std::to_string(k);
+    StartPlan plan = PlanStart(program);
+    report.starts.push_back(plan);
     if (program[0] == '\0') {
         report.problems.push_back(where + ": no program given");
+        return;
+    }
+    if (IsLink(program)) {
+        if (!plan.problem.empty())
+            report.problems.push_back(where + ": link '" + program + "': " + plan.problem);
         return;
     }
     char szDir[kHandoffDirSize];
@@ -57,22 +63,18 @@ void CheckProgram(DataCheckReport& report, int k) {
                                   "\" and starts nothing");
         return;
     }
-    const std::filesystem::path dataDir = std::filesystem::current_path();
-    if (bHasDir && _chdir(szDir) != 0)
+    if (!plan.pathError.empty())
         report.problems.push_back(where + ": directory '" + szDir +
                                   "' cannot be entered: the launcher shows \"" + PATH_ERROR_TEXT +
                                   "\" and starts '" + szFile + "' from its own directory");
-    errno = 0;
-    const bool bFound = !FindProgram(szFile).empty();
-    const int err = errno;
-    std::error_code ec;
-    std::filesystem::current_path(dataDir, ec);
-    if (bFound)
+    if (plan.problem.empty())
         return;
-    if (err == EACCES)
+    if (plan.nFileError == ENOENT)
+        report.problems.push_back(where + ": program '" + program + "' does not exist");
+    else if (plan.nFileError == EACCES)
         report.problems.push_back(where + ": program '" + program + "' is not executable");
     else
-        report.problems.push_back(where + ": program '" + program + "' does not exist");
+        report.problems.push_back(where + ": program '" + program + "': " + plan.problem);
 }
 
 // Loads every frame as the view does: the entry through the pak reader, then
@@ -82,6 +84,8 @@ void CheckFrames(DataCheckReport& report) {
     const CLaunchConfig& c = report.config;
     const int total = c.m_nIntroFrames + c.m_nButtons * c.m_nButtonFrames;
     int failed = 0, smaller = 0;
+    uint64_t built = 0;
+    bool overBuilt = false;
     for (int s = 0; s < total; ++s) {
         HGLOBAL hDib = LoadPakEntry(c.m_szPakFile, static_cast<WORD>(s));
         std::string entry = "pak entry " + std::to_string(s);
@@ -102,6 +106,15 @@ void CheckFrames(DataCheckReport& report) {
                 std::to_string(c.m_cxPicture) + "x" + std::to_string(c.m_cyPicture));
         }
         GlobalFree(hDib);
+        // The launcher also stops when the pictures as built pass the budget.
+        built += PictureBytes(dib);
+        const std::string over =
+            OverBudgetWhileBuildingText(built, report.memoryBudget, s + 1, total);
+        if (!over.empty() && !overBuilt) {
+            overBuilt = true;
+            report.problems.push_back(over + ": the launcher shows \"Error when load pak\" and "
+                                             "does not run");
+        }
     }
     if (failed > 10)
         report.problems.push_back(std::to_string(failed - 10) + " more pak entries cannot be read");
@@ -124,7 +137,7 @@ void CheckCurrentDataDir(DataCheckReport& report) {
     CheckFile(report, 2, "button sound file", c.m_szButtonSound);
     CheckFile(report, 8, "pak file", c.m_szPakFile);
     // The frame table is only loaded when its size keeps to the limits.
-    if (within && IsRegularFile(ResolveDosPath(c.m_szPakFile)))
+    if (within && IsRegularFile(ResolveDosPath(c.m_szPakFile)) && CheckDecodedSize(report))
         CheckFrames(report);
     for (int k = 0; k < report.nButtonsRead; ++k)
         CheckProgram(report, k);

@@ -4,7 +4,10 @@
 #pragma once
 
 #include "launcher/LaunchConfig.h"
+#include "launcher/MemoryBudget.h"
+#include "launcher/StartPlan.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,9 +15,23 @@ struct DataCheckReport {
     CLaunchConfig config;
     // How many button records the launcher reads: min(N, MAX_BUTTONS), >= 0.
     int nButtonsRead = 0;
+    // How each button read would start, in file order.
+    std::vector<StartPlan> starts;
     std::vector<std::string> messages;
     std::vector<std::string> problems;
+    // The memory budget of decoded pictures to check against, and what the
+    // frames' entry headers declare they decode to.
+    uint64_t memoryBudget = DefaultPictureBudget();
+    bool bDecodedSizeKnown = false; // every slot's header could be read
+    uint64_t decodedSize = 0;       // over the slots whose header could be read
 };
+
+// Adds up what the frame table's entries declare they decode to, as the view
+// does before loading, and reports a sum over the budget. True when the
+// frames may be loaded one by one to check them; false when the sum alone
+// is over the budget (the launcher decodes nothing then, and neither should
+// the check: its time would grow with the declared sizes).
+bool CheckDecodedSize(DataCheckReport& report);
 
 // Checks the data directory that is the current directory. Throws
 // CFileException when the configuration file cannot be opened or read.

@@ -1,11 +1,12 @@
-// brino-check [--json] [DIR]: reads DIR/FILES/BRINO.INI exactly as the
-// launcher does and reports what the launcher would use and what would go
-// wrong. Exit status: 0 when the launcher would run as configured, 1 when
-// problems were found, 2 on a usage error or an unreadable directory or file.
+// brino-check [--json] [--overlay OUT.png] [--memory-limit SIZE] [DIR]: reads
+// DIR/FILES/BRINO.INI exactly as the launcher does and reports what the
+// launcher would use and what would go wrong. Exit status: 0 when the launcher would run as
+// configured, 1 when problems were found, 2 on a usage error or an unreadable directory or file.
 #include "tools/ToolKit.h"
 #include "tools/brino-check/DataCheck.h"
 #include "tools/brino-check/Overlay.h"
 
+#include "launcher/MemoryBudget.h"
 #include "platform/Exceptions.h"
 
 #include <cstdio>
@@ -18,7 +19,7 @@ namespace {
 const char* const kTool = "brino-check";
 
 void PrintUsage() {
-    std::printf("usage: brino-check [--json] [--overlay OUT.png] [DIR]\n"
+    std::printf("usage: brino-check [--json] [--overlay OUT.png] [--memory-limit SIZE] [DIR]\n"
                 "\n"
                 "Reads DIR/FILES/BRINO.INI (DIR defaults to the current directory) with the\n"
                 "launcher's own readers and prints the configuration, the message boxes the\n"
@@ -28,15 +29,25 @@ void PrintUsage() {
                 "  --json   print one JSON object instead of text\n"
                 "  --overlay OUT.png  write the last introduction frame with each button's\n"
                 "           two click areas outlined and numbered\n"
+                "  --memory-limit SIZE\n"
+                "           check the frames' decoded size against this budget, as\n"
+                "           'brino --memory-limit SIZE' would (512M, 4G, bytes); default\n"
+                "           1G, or half the physical memory where that is less\n"
                 "  --help   show this help\n"
                 "\n"
                 "Exit status: 0 the launcher would run as configured; 1 problems found;\n"
                 "2 usage error, or DIR or its configuration file cannot be read.\n");
 }
 
-std::string RectJson(const RECT& r) {
-    return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
-           std::to_string(r.right) + "," + std::to_string(r.bottom) + "]";
+int UsageError(const std::string& message) {
+    toolkit::PrintError(kTool, message);
+    std::fprintf(stderr,
+                 "usage: brino-check [--json] [--overlay OUT.png] [--memory-limit SIZE] [DIR]\n");
+    return toolkit::kExitUsage;
+}
+
+nlohmann::ordered_json RectJson(const RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
 }
 
 std::string RectText(const RECT& r) {
@@ -44,42 +55,72 @@ std::string RectText(const RECT& r) {
            "," + std::to_string(r.bottom);
 }
 
-std::string StringList(const std::vector<std::string>& items, const char* indent) {
-    if (items.empty())
-        return "[]";
-    std::string s = "[\n";
-    for (size_t i = 0; i < items.size(); ++i)
-        s += std::string(indent) + "  " + toolkit::JsonString(items[i]) +
-             (i + 1 < items.size() ? ",\n" : "\n");
-    return s + indent + "]";
+nlohmann::ordered_json StringList(const std::vector<std::string>& items) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const std::string& item : items)
+        list.push_back(toolkit::AnsiJson(item));
+    return list;
 }
 
+// A text, or null when it is empty.
+nlohmann::ordered_json TextOrNull(const std::string& text) {
+    return text.empty() ? nlohmann::ordered_json(nullptr) : toolkit::AnsiJson(text);
+}
+
+// {"kind", "path", "with", "problem"}: how one button would start. A
+// directory that cannot be entered is the problem when the start itself
+// has none.
+nlohmann::ordered_json StartJson(const StartPlan& p) {
+    nlohmann::ordered_json start;
+    start["kind"] = StartKindName(p.kind);
+    start["path"] = TextOrNull(p.path);
+    start["with"] = TextOrNull(p.with);
+    start["problem"] = TextOrNull(p.problem.empty() ? p.pathError : p.problem);
+    return start;
+}
+
+// Key names and order are what scripts read; new keys go at the end.
 void PrintJson(const DataCheckReport& r) {
-    using toolkit::JsonString;
+    using toolkit::AnsiJson;
     const CLaunchConfig& c = r.config;
-    std::string s = "{\n";
-    s += "  \"introSound\": " + JsonString(c.m_szIntroSound) + ",\n";
-    s += "  \"buttonSound\": " + JsonString(c.m_szButtonSound) + ",\n";
-    s += "  \"buttonCount\": " + std::to_string(c.m_nButtons) + ",\n";
-    s += "  \"introFrames\": " + std::to_string(c.m_nIntroFrames) + ",\n";
-    s += "  \"introPeriod\": " + std::to_string(c.m_nIntroPeriod) + ",\n";
-    s += "  \"buttonFrames\": " + std::to_string(c.m_nButtonFrames) + ",\n";
-    s += "  \"buttonPeriod\": " + std::to_string(c.m_nButtonPeriod) + ",\n";
-    s += "  \"pakFile\": " + JsonString(c.m_szPakFile) + ",\n";
-    s += "  \"pictureWidth\": " + std::to_string(c.m_cxPicture) + ",\n";
-    s += "  \"pictureHeight\": " + std::to_string(c.m_cyPicture) + ",\n";
-    s += "  \"buttons\": [";
+    nlohmann::ordered_json report;
+    report["introSound"] = AnsiJson(c.m_szIntroSound);
+    report["buttonSound"] = AnsiJson(c.m_szButtonSound);
+    report["buttonCount"] = c.m_nButtons;
+    report["introFrames"] = c.m_nIntroFrames;
+    report["introPeriod"] = c.m_nIntroPeriod;
+    report["buttonFrames"] = c.m_nButtonFrames;
+    report["buttonPeriod"] = c.m_nButtonPeriod;
+    report["pakFile"] = AnsiJson(c.m_szPakFile);
+    report["pictureWidth"] = c.m_cxPicture;
+    report["pictureHeight"] = c.m_cyPicture;
+    nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
     for (int k = 0; k < r.nButtonsRead; ++k) {
         const LAUNCHBUTTON& b = c.m_aButtons[k];
-        s += std::string(k ? "," : "") + "\n    {\"area1\": " + RectJson(b.rcArea1) +
-             ", \"area2\": " + RectJson(b.rcArea2) + ", \"program\": " + JsonString(b.szProgram) +
-             "}";
+        buttons.push_back({{"area1", RectJson(b.rcArea1)},
+                           {"area2", RectJson(b.rcArea2)},
+                           {"program", AnsiJson(b.szProgram)}});
     }
-    s += r.nButtonsRead ? "\n  ],\n" : "],\n";
-    s += "  \"messages\": " + StringList(r.messages, "  ") + ",\n";
-    s += "  \"problems\": " + StringList(r.problems, "  ") + "\n";
-    s += "}\n";
-    std::fputs(s.c_str(), stdout);
+    report["buttons"] = buttons;
+    report["messages"] = StringList(r.messages);
+    report["problems"] = StringList(r.problems);
+    // Bytes the frames' entry headers declare; null when the pak file was
+    // not read (or some header could not be).
+    report["decodedSize"] = r.bDecodedSizeKnown ? nlohmann::ordered_json(r.decodedSize) : nullptr;
+    report["memoryBudget"] = r.memoryBudget;
+    nlohmann::ordered_json starts = nlohmann::ordered_json::array();
+    for (const StartPlan& p : r.starts)
+        starts.push_back(StartJson(p));
+    report["starts"] = starts;
+    std::fputs(toolkit::JsonText(report).c_str(), stdout);
+}
+
+// "KIND PATH in DIRECTORY", and "with" the program that opens it.
+std::string StartText(const StartPlan& p) {
+    std::string text = DescribeStart(p);
+    if (!p.with.empty())
+        text += " with " + p.with;
+    return text;
 }
 
 void PrintText(const DataCheckReport& r, const std::string& dir) {
@@ -92,10 +133,22 @@ void PrintText(const DataCheckReport& r, const std::string& dir) {
     std::printf("  button frames     %d, every %d ms\n", c.m_nButtonFrames, c.m_nButtonPeriod);
     std::printf("  pak file          %s\n", c.m_szPakFile);
     std::printf("  picture size      %dx%d\n", c.m_cxPicture, c.m_cyPicture);
+    if (r.bDecodedSizeKnown)
+        std::printf("  decoded size      %llu bytes (%s) of a budget of %s\n",
+                    static_cast<unsigned long long>(r.decodedSize),
+                    FormatMemorySize(r.decodedSize).c_str(),
+                    FormatMemorySize(r.memoryBudget).c_str());
     for (int k = 0; k < r.nButtonsRead; ++k) {
         const LAUNCHBUTTON& b = c.m_aButtons[k];
         std::printf("  button %d          areas %s and %s, runs %s\n", k,
                     RectText(b.rcArea1).c_str(), RectText(b.rcArea2).c_str(), b.szProgram);
+        if (static_cast<size_t>(k) < r.starts.size()) {
+            const StartPlan& p = r.starts[k];
+            if (p.problem.empty())
+                std::printf("                    starts %s\n", StartText(p).c_str());
+            else
+                std::printf("                    cannot start: %s\n", p.problem.c_str());
+        }
     }
     if (!r.messages.empty()) {
         std::printf("Messages the launcher would show while reading:\n");
@@ -115,23 +168,34 @@ void PrintText(const DataCheckReport& r, const std::string& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    toolkit::Args args(argc, argv, {"overlay"});
-    if (args.Flag("help")) {
+    CLI::App app("", kTool);
+    toolkit::UseToolConventions(app);
+    bool json = false;
+    std::vector<std::string> dirs;
+    std::string memoryLimit, overlayPath;
+    app.add_flag("--json", json);
+    CLI::Option* pOverlay = app.add_option("--overlay", overlayPath);
+    CLI::Option* pLimit = app.add_option("--memory-limit", memoryLimit);
+    app.add_option("DIR", dirs);
+    std::string error;
+    switch (toolkit::ReadCommandLine(app, argc, argv, &error)) {
+    case toolkit::CommandLine::kHelp:
         PrintUsage();
         return toolkit::kExitOk;
+    case toolkit::CommandLine::kUsageError:
+        return UsageError(error);
+    case toolkit::CommandLine::kRun:
+        break;
     }
-    std::string unknown = args.Unknown({"json", "help", "overlay"});
-    if (!unknown.empty() || args.Positionals().size() > 1 || !args.Error().empty()) {
-        toolkit::PrintError(kTool,
-                            unknown.empty() ? "too many arguments" : "unknown option --" + unknown);
-        std::fprintf(stderr, "usage: brino-check [--json] [DIR]\n");
-        return toolkit::kExitUsage;
-    }
-    std::string dir = args.Positionals().empty() ? "." : args.Positionals()[0];
+    if (dirs.size() > 1)
+        return UsageError("too many arguments");
+    DataCheckReport report;
+    if (pLimit->count() > 0 && !ParseMemorySize(memoryLimit, &report.memoryBudget, &error))
+        return UsageError("--memory-limit: " + error);
+    const std::string dir = dirs.empty() ? "." : dirs[0];
     std::error_code ecOverlay;
     const std::string overlay =
-        args.Has("overlay") ? std::filesystem::absolute(args.Option("overlay"), ecOverlay).string()
-                            : "";
+        pOverlay->count() > 0 ? std::filesystem::absolute(overlayPath, ecOverlay).string() : "";
 
     std::error_code ec;
     std::filesystem::current_path(dir, ec);
@@ -140,7 +204,6 @@ int main(int argc, char** argv) {
         return toolkit::kExitUsage;
     }
 
-    DataCheckReport report;
     try {
         CheckCurrentDataDir(report);
     } catch (const CFileException& e) {
@@ -153,7 +216,7 @@ int main(int argc, char** argv) {
         toolkit::PrintError(kTool, "--overlay: " + overlayError);
         return toolkit::kExitProblems;
     }
-    if (args.Flag("json"))
+    if (json)
         PrintJson(report);
     else
         PrintText(report, dir);

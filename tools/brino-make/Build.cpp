@@ -1,13 +1,13 @@
 #include "tools/brino-make/Build.h"
 
 #include "launcher/LaunchConfig.h"
+#include "launcher/MemoryBudget.h"
 #include "pak/PakWriter.h"
 #include "tools/DibPicture.h"
 #include "tools/PngFile.h"
 #include "tools/brino-make/DataDirWriter.h"
 #include "tools/brino-make/FrameList.h"
 #include "tools/brino-make/FrameWorkers.h"
-#include "tools/brino-make/MemoryBudget.h"
 #include "tools/brino-make/Progress.h"
 #include "tools/brino-make/ProjectFile.h"
 #include "tools/brino-make/Quantizer.h"
@@ -268,12 +268,16 @@ bool BuildDataDir(const std::string& projectFile, const std::string& outDir,
             r->problems.push_back(project.pak + ": " + error);
             return false;
         }
-        r->decodedBytes += DecodedFrameBytes(w.width, w.height, 8, w.colors);
+        // What the launcher adds up before decoding: each entry's declared size.
+        r->decodedBytes += w.unpackedSize;
     }
     r->nFrames = static_cast<int>(work.size());
-    if (r->decodedBytes > kDecodedBudget)
-        r->warnings.push_back("the launcher would hold " + std::to_string(r->decodedBytes >> 20) +
-                              " MiB of decoded frames, more than the 1024 MiB budget");
+    const std::string overBudget =
+        OverBudgetText(r->decodedBytes, kDefaultPictureBudget, r->nFrames);
+    if (!overBudget.empty())
+        r->warnings.push_back("with the default memory budget the launcher would refuse this "
+                              "data: " +
+                              overBudget);
 
     // The configuration file, every line in its place, CR LF.
     std::string ini;

@@ -9,12 +9,11 @@
 // Decoding and memcpy take turns in every round; the figures are medians
 // over the rounds, the ratio the median of each round's ratio
 // (PairedRounds.h).
-#include "pak/PakDirectory.h"
 #include "pak/PakReader.h"
 #include "pak/PakWriter.h"
 #include "tools/ToolKit.h"
+#include "tools/brino-pak/EntryRange.h"
 #include "tools/brino-pak/PairedRounds.h"
-#include "tools/brino-pak/PakCommands.h"
 
 #include <cstdio>
 #include <cstring>
@@ -48,58 +47,35 @@ void Decode(BenchEntry& e) {
 
 int RunBench(int argc, char** argv) {
     const Command& self = FindCommand("bench");
-    toolkit::Args args(argc, argv, {"count", "repeat"});
-    if (args.Flag("help")) {
-        PrintCommandHelp(self);
-        return toolkit::kExitOk;
-    }
-    if (!args.Error().empty())
-        return UsageError(self.name, args.Error());
-    const std::string unknown = args.Unknown({"count", "repeat", "help"});
-    if (!unknown.empty())
-        return UsageError(self.name, "unknown option --" + unknown);
-    if (args.Positionals().size() != 1)
-        return UsageError(self.name, "needs exactly one archive");
-    unsigned long count = 0;
-    if (args.Has("count") && !ParseEntryCount(self.name, args.Option("count"), &count))
-        return toolkit::kExitUsage;
-    unsigned long repeat = 5;
-    if (args.Has("repeat") &&
-        (!toolkit::ParseCount(args.Option("repeat"), 100000, &repeat) || repeat == 0))
-        return UsageError(self.name, "--repeat needs a number of rounds from 1 to 100000");
+    CLI::App app("", std::string(kTool) + " " + self.name);
+    toolkit::UseToolConventions(app);
+    CEntryRange range;
+    range.AddArgs(app);
+    std::string repeatText = "5";
+    app.add_option("--repeat", repeatText)->type_name("K");
+    int status = ReadCommandArgs(self, app, argc, argv);
+    unsigned long repeat = 0;
+    if (status == kGoOn && (!toolkit::ParseCount(repeatText, 100000, &repeat) || repeat == 0))
+        status = UsageError(self.name, "--repeat needs a number of rounds from 1 to 100000");
+    if (status == kGoOn)
+        status = range.Open(self);
+    if (status != kGoOn)
+        return status;
 
-    const std::string path = args.Positionals()[0];
-    CPakDirectory dir;
-    std::string error;
-    if (!dir.Open(path.c_str(), &error)) {
-        toolkit::PrintError(kTool, "bench: " + error);
-        return toolkit::kExitUsage;
-    }
-    if (!args.Has("count"))
-        count = dir.InferEntryCount();
-
+    const std::string& path = range.GetPath();
     std::vector<BenchEntry> entries;
     unsigned long skipped = 0;
-    for (unsigned long n = 0; n < count; ++n) {
-        const PakEntryInfo info = dir.ReadEntry(static_cast<DWORD>(n));
+    range.ForEach([&](const PakEntryInfo& info) {
         BenchEntry e;
         e.header = info.header;
         if (!info.problem.empty() || e.header.dwUnpackedSize == 0 ||
-            e.header.dwUnpackedSize > kPakMaxUnpackedSize ||
-            !dir.ReadPacked(info, &e.packed, &error)) {
+            !DecodeEntry(range.GetDirectory(), info, &e.packed, &e.out).empty()) {
             ++skipped;
-            continue;
-        }
-        e.out.assign(e.header.dwUnpackedSize, 0);
-        const PakDecodeResult r = PakDecodeChecked(e.header.bMethod, e.packed.data(), e.out.data(),
-                                                   e.header.dwPackedSize, e.header.dwUnpackedSize);
-        if (r.status != PakDecodeStatus::kComplete || r.dwProduced != e.header.dwUnpackedSize) {
-            ++skipped;
-            continue;
+            return;
         }
         e.expected = e.out;
         entries.push_back(std::move(e));
-    }
+    });
     if (entries.empty()) {
         std::printf("%s: no entry decodes completely\n", path.c_str());
         return toolkit::kExitProblems;

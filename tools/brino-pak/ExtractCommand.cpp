@@ -38,15 +38,15 @@ std::string WhyNotLoaded(const std::string& path, WORD nEntry) {
 
 int RunExtract(int argc, char** argv) {
     const Command& self = FindCommand("extract");
-    toolkit::Args args(argc, argv, {});
-    if (args.Flag("help")) {
-        PrintCommandHelp(self);
-        return toolkit::kExitOk;
-    }
-    const std::string unknown = args.Unknown({"raw", "help"});
-    if (!unknown.empty())
-        return UsageError(self.name, "unknown option --" + unknown);
-    const std::vector<std::string>& pos = args.Positionals();
+    CLI::App app("", std::string(kTool) + " " + self.name);
+    toolkit::UseToolConventions(app);
+    bool raw = false;
+    std::vector<std::string> pos;
+    app.add_flag("--raw", raw);
+    app.add_option("ARGS", pos);
+    const int status = ReadCommandArgs(self, app, argc, argv);
+    if (status != kGoOn)
+        return status;
     if (pos.size() != 3)
         return UsageError(self.name, "needs the archive, an entry number and an output file");
     unsigned long entry = 0;
@@ -62,7 +62,7 @@ int RunExtract(int argc, char** argv) {
     }
     std::string error;
     bool written = false;
-    if (args.Flag("raw")) {
+    if (raw) {
         const BYTE* p = static_cast<const BYTE*>(GlobalLock(h));
         written = p != NULL && PakWriteWholeFile(pos[2].c_str(), p, GlobalSize(h), &error);
         GlobalUnlock(h);

@@ -3,11 +3,10 @@
 // through the directory object it is given, or load the entry as the
 // launcher does through the archive's path).
 #include "image/PackedDib.h"
-#include "pak/PakDirectory.h"
 #include "pak/PakReader.h"
 #include "pak/PakWriter.h"
 #include "tools/ToolKit.h"
-#include "tools/brino-pak/PakCommands.h"
+#include "tools/brino-pak/EntryRange.h"
 
 #include <cstdio>
 #include <string>
@@ -45,15 +44,26 @@ std::string PictureCell(const std::string& path, CPakDirectory&, const PakEntryI
 }
 
 const ListColumn kColumns[] = {
-    {"entry", 5, [](const std::string&, CPakDirectory&, const PakEntryInfo& e) { return std::to_string(e.nEntry); }},
+    {"entry", 5,
+     [](const std::string&, CPakDirectory&, const PakEntryInfo& e) {
+         return std::to_string(e.nEntry);
+     }},
     {"position", 10,
-     [](const std::string&, CPakDirectory&, const PakEntryInfo& e) { return std::to_string(e.dwPosition); }},
+     [](const std::string&, CPakDirectory&, const PakEntryInfo& e) {
+         return std::to_string(e.dwPosition);
+     }},
     {"method", -9,
-     [](const std::string&, CPakDirectory&, const PakEntryInfo& e) { return PakMethodName(e.header.bMethod); }},
+     [](const std::string&, CPakDirectory&, const PakEntryInfo& e) {
+         return PakMethodName(e.header.bMethod);
+     }},
     {"packed", 10,
-     [](const std::string&, CPakDirectory&, const PakEntryInfo& e) { return std::to_string(e.header.dwPackedSize); }},
+     [](const std::string&, CPakDirectory&, const PakEntryInfo& e) {
+         return std::to_string(e.header.dwPackedSize);
+     }},
     {"unpacked", 10,
-     [](const std::string&, CPakDirectory&, const PakEntryInfo& e) { return std::to_string(e.header.dwUnpackedSize); }},
+     [](const std::string&, CPakDirectory&, const PakEntryInfo& e) {
+         return std::to_string(e.header.dwUnpackedSize);
+     }},
     {"picture", -14, PictureCell},
 };
 
@@ -65,30 +75,15 @@ void PrintCell(const std::string& text, int width, bool first) {
 
 int RunList(int argc, char** argv) {
     const Command& self = FindCommand("list");
-    toolkit::Args args(argc, argv, {"count"});
-    if (args.Flag("help")) {
-        PrintCommandHelp(self);
-        return toolkit::kExitOk;
-    }
-    if (!args.Error().empty())
-        return UsageError(self.name, args.Error());
-    const std::string unknown = args.Unknown({"count", "help"});
-    if (!unknown.empty())
-        return UsageError(self.name, "unknown option --" + unknown);
-    if (args.Positionals().size() != 1)
-        return UsageError(self.name, "needs exactly one archive");
-    unsigned long count = 0;
-    if (args.Has("count") && !ParseEntryCount(self.name, args.Option("count"), &count))
-        return toolkit::kExitUsage;
-
-    CPakDirectory dir;
-    std::string error;
-    if (!dir.Open(args.Positionals()[0].c_str(), &error)) {
-        toolkit::PrintError(kTool, "list: " + error);
-        return toolkit::kExitUsage;
-    }
-    if (!args.Has("count"))
-        count = dir.InferEntryCount();
+    CLI::App app("", std::string(kTool) + " " + self.name);
+    toolkit::UseToolConventions(app);
+    CEntryRange range;
+    range.AddArgs(app);
+    int status = ReadCommandArgs(self, app, argc, argv);
+    if (status == kGoOn)
+        status = range.Open(self);
+    if (status != kGoOn)
+        return status;
 
     bool first = true;
     for (const ListColumn& c : kColumns) {
@@ -97,22 +92,21 @@ int RunList(int argc, char** argv) {
     }
     std::printf("\n");
     int problems = 0;
-    for (unsigned long n = 0; n < count; ++n) {
-        const PakEntryInfo info = dir.ReadEntry(static_cast<DWORD>(n));
+    range.ForEach([&](const PakEntryInfo& info) {
         if (!info.problem.empty()) {
-            PrintCell(std::to_string(n), kColumns[0].width, true);
+            PrintCell(std::to_string(info.nEntry), kColumns[0].width, true);
             std::printf("  %s\n", info.problem.c_str());
             ++problems;
-            continue;
+            return;
         }
-        first = true;
+        bool firstCell = true;
         for (const ListColumn& c : kColumns) {
-            PrintCell(c.cell(args.Positionals()[0], dir, info), c.width, first);
-            first = false;
+            PrintCell(c.cell(range.GetPath(), range.GetDirectory(), info), c.width, firstCell);
+            firstCell = false;
         }
         std::printf("\n");
-    }
-    if (count == 0)
+    });
+    if (range.GetCount() == 0)
         std::printf("(no entries)\n");
     return problems ? toolkit::kExitProblems : toolkit::kExitOk;
 }

@@ -30,21 +30,20 @@ bool ReadWholeFile(const std::string& path, std::vector<BYTE>* pData) {
 
 int RunPack(int argc, char** argv) {
     const Command& self = FindCommand("pack");
-    toolkit::Args args(argc, argv, {"method"});
-    if (args.Flag("help")) {
-        PrintCommandHelp(self);
-        return toolkit::kExitOk;
-    }
-    if (!args.Error().empty())
-        return UsageError(self.name, args.Error());
-    const std::string unknown = args.Unknown({"method", "raw", "help"});
-    if (!unknown.empty())
-        return UsageError(self.name, "unknown option --" + unknown);
-    const std::vector<std::string>& pos = args.Positionals();
+    CLI::App app("", std::string(kTool) + " " + self.name);
+    toolkit::UseToolConventions(app);
+    bool raw = false;
+    std::string methodName = "lz";
+    std::vector<std::string> pos;
+    app.add_flag("--raw", raw);
+    app.add_option("--method", methodName)->type_name("M");
+    app.add_option("FILES", pos);
+    const int status = ReadCommandArgs(self, app, argc, argv);
+    if (status != kGoOn)
+        return status;
     if (pos.size() < 2)
         return UsageError(self.name, "needs the archive to write and at least one file");
     BYTE method = kPakLz;
-    const std::string methodName = args.Option("method", "lz");
     if (!PakMethodFromName(methodName, &method))
         return UsageError(self.name, "unknown method '" + methodName + "' (stored, lz or deflate)");
 
@@ -59,7 +58,7 @@ int RunPack(int argc, char** argv) {
         // Entries are pictures: refuse what the picture object would refuse,
         // so that no archive is made that the launcher cannot show.
         CNewDib dib;
-        if (!args.Flag("raw") && !dib.LoadBMP(pos[i].c_str(), DIB_RGB_COLORS)) {
+        if (!raw && !dib.LoadBMP(pos[i].c_str(), DIB_RGB_COLORS)) {
             toolkit::PrintError(kTool, "pack: " + pos[i] +
                                            " is not a BMP picture the launcher can show "
                                            "(--raw packs any file as it is)");

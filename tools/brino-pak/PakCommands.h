@@ -2,6 +2,8 @@
 // table in main.cpp; a new subcommand is one more file and one more row.
 #pragma once
 
+#include <CLI/CLI.hpp>
+
 #include <string>
 
 namespace pakcmd {
@@ -26,6 +28,13 @@ int RunBench(int argc, char** argv);
 void PrintCommandHelp(const Command& command);
 // The command's table row, for its own --help and usage errors.
 const Command& FindCommand(const std::string& name);
+
+// Returned by ReadCommandArgs when the command goes on.
+constexpr int kGoOn = -1;
+// Reads the command's arguments (argv[0] is its name) with `app`, set up by
+// the command with toolkit::UseToolConventions and then its options. --help prints the command's
+// help and gives kExitOk; a usage error is reported and gives kExitUsage; otherwise kGoOn.
+int ReadCommandArgs(const Command& command, CLI::App& app, int argc, char** argv);
 
 // Reports a usage error with a pointer to --help; returns kExitUsage.
 int UsageError(const std::string& command, const std::string& message);

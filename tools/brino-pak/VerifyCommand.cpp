@@ -1,10 +1,9 @@
 // brino-pak verify: decodes every entry as the launcher would and reports
 // those that cannot be loaded, stop early, or decode to the wrong length.
-#include "pak/PakDirectory.h"
 #include "pak/PakReader.h"
 #include "pak/PakWriter.h"
 #include "tools/ToolKit.h"
-#include "tools/brino-pak/PakCommands.h"
+#include "tools/brino-pak/EntryRange.h"
 
 #include <cstdio>
 #include <string>
@@ -15,35 +14,21 @@ namespace pakcmd {
 namespace {
 
 // What is wrong with one entry; empty when nothing is.
-std::string CheckEntry(CPakDirectory& dir, const std::string& path, DWORD n) {
-    const PakEntryInfo info = dir.ReadEntry(n);
+std::string CheckEntry(CEntryRange& range, const PakEntryInfo& info) {
     if (!info.problem.empty())
         return info.problem;
     const PakEntryHeader& h = info.header;
-    const std::string method = PakMethodName(h.bMethod);
     if (h.dwUnpackedSize <= 14)
-        return method + ": unpacked size " + std::to_string(h.dwUnpackedSize) +
+        return PakMethodName(h.bMethod) + ": unpacked size " + std::to_string(h.dwUnpackedSize) +
                " leaves nothing after the 14-byte file header";
-    if (h.dwUnpackedSize > kPakMaxUnpackedSize)
-        return method + ": unpacked size " + std::to_string(h.dwUnpackedSize) +
-               " is beyond the reader's limit";
-    std::vector<BYTE> packed;
-    std::string error;
-    if (!dir.ReadPacked(info, &packed, &error))
-        return error;
-    std::vector<BYTE> out(h.dwUnpackedSize, 0);
-    const PakDecodeResult r =
-        PakDecodeChecked(h.bMethod, packed.data(), out.data(), h.dwPackedSize, h.dwUnpackedSize);
-    if (r.status != PakDecodeStatus::kComplete)
-        return method + ": stopped after " + std::to_string(r.dwProduced) + " of " +
-               std::to_string(h.dwUnpackedSize) + " bytes: " + PakDecodeStatusText(r.status);
-    if (r.dwProduced != h.dwUnpackedSize)
-        return method + ": decodes to " + std::to_string(r.dwProduced) + " bytes, header says " +
-               std::to_string(h.dwUnpackedSize);
+    std::vector<BYTE> packed, out;
+    const std::string problem = DecodeEntry(range.GetDirectory(), info, &packed, &out);
+    if (!problem.empty())
+        return problem;
     // The launcher's own reader must agree.
-    HGLOBAL hBlock = LoadPakEntry(path.c_str(), static_cast<WORD>(n));
+    HGLOBAL hBlock = LoadPakEntry(range.GetPath().c_str(), static_cast<WORD>(info.nEntry));
     if (hBlock == NULL)
-        return method + ": the launcher's reader cannot load it";
+        return PakMethodName(h.bMethod) + ": the launcher's reader cannot load it";
     GlobalFree(hBlock);
     return std::string();
 }
@@ -52,44 +37,32 @@ std::string CheckEntry(CPakDirectory& dir, const std::string& path, DWORD n) {
 
 int RunVerify(int argc, char** argv) {
     const Command& self = FindCommand("verify");
-    toolkit::Args args(argc, argv, {"count"});
-    if (args.Flag("help")) {
-        PrintCommandHelp(self);
-        return toolkit::kExitOk;
-    }
-    if (!args.Error().empty())
-        return UsageError(self.name, args.Error());
-    const std::string unknown = args.Unknown({"count", "help"});
-    if (!unknown.empty())
-        return UsageError(self.name, "unknown option --" + unknown);
-    if (args.Positionals().size() != 1)
-        return UsageError(self.name, "needs exactly one archive");
-    unsigned long count = 0;
-    if (args.Has("count") && !ParseEntryCount(self.name, args.Option("count"), &count))
-        return toolkit::kExitUsage;
+    CLI::App app("", std::string(kTool) + " " + self.name);
+    toolkit::UseToolConventions(app);
+    CEntryRange range;
+    range.AddArgs(app);
+    int status = ReadCommandArgs(self, app, argc, argv);
+    if (status == kGoOn)
+        status = range.Open(self);
+    if (status != kGoOn)
+        return status;
 
-    const std::string path = args.Positionals()[0];
-    CPakDirectory dir;
-    std::string error;
-    if (!dir.Open(path.c_str(), &error)) {
-        toolkit::PrintError(kTool, "verify: " + error);
-        return toolkit::kExitUsage;
-    }
-    if (!args.Has("count"))
-        count = dir.InferEntryCount();
-    if (count == 0) {
+    const std::string& path = range.GetPath();
+    if (range.GetCount() == 0) {
         std::printf("%s: no entries found\n", path.c_str());
         return toolkit::kExitProblems;
     }
     unsigned long problems = 0;
-    for (unsigned long n = 0; n < count; ++n) {
-        const std::string problem = CheckEntry(dir, path, static_cast<DWORD>(n));
+    range.ForEach([&](const PakEntryInfo& info) {
+        const std::string problem = CheckEntry(range, info);
         if (!problem.empty()) {
-            std::printf("entry %lu: %s\n", n, problem.c_str());
+            std::printf("entry %lu: %s\n", static_cast<unsigned long>(info.nEntry),
+                        problem.c_str());
             ++problems;
         }
-    }
-    std::printf("%s: %lu entries checked, %lu with problems\n", path.c_str(), count, problems);
+    });
+    std::printf("%s: %lu entries checked, %lu with problems\n", path.c_str(), range.GetCount(),
+                problems);
     return problems ? toolkit::kExitProblems : toolkit::kExitOk;
 }
 

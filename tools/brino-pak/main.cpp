@@ -87,6 +87,20 @@ const Command& FindCommand(const std::string& name) {
     return kCommands[0];
 }
 
+int ReadCommandArgs(const Command& command, CLI::App& app, int argc, char** argv) {
+    std::string error;
+    switch (toolkit::ReadCommandLine(app, argc, argv, &error)) {
+    case toolkit::CommandLine::kHelp:
+        PrintCommandHelp(command);
+        return toolkit::kExitOk;
+    case toolkit::CommandLine::kUsageError:
+        return UsageError(command.name, error);
+    case toolkit::CommandLine::kRun:
+        break;
+    }
+    return kGoOn;
+}
+
 int UsageError(const std::string& command, const std::string& message) {
     toolkit::PrintError(kTool,
                         command + ": " + message + " (see '" + kTool + " " + command + " --help')");
@@ -109,8 +123,25 @@ int main(int argc, char** argv) {
         PrintToolHelp();
         return toolkit::kExitUsage;
     }
-    const std::string name = argv[1];
-    if (name == "--help" || name == "-h" || name == "help") {
+    // The tool's own line is its first argument, the command's name; the
+    // command reads the rest with a line of its own.
+    CLI::App app("", kTool);
+    toolkit::UseToolConventions(app);
+    app.set_help_flag("-h,--help");
+    std::string name;
+    app.add_option("COMMAND", name);
+    std::string error;
+    switch (toolkit::ReadCommandLine(app, 2, argv, &error)) {
+    case toolkit::CommandLine::kHelp:
+        PrintToolHelp();
+        return toolkit::kExitOk;
+    case toolkit::CommandLine::kUsageError:
+        toolkit::PrintError(kTool, error + " (see '" + kTool + " --help')");
+        return toolkit::kExitUsage;
+    case toolkit::CommandLine::kRun:
+        break;
+    }
+    if (name == "help") {
         PrintToolHelp();
         return toolkit::kExitOk;
     }
