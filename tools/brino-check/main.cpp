@@ -6,6 +6,7 @@
 #include "tools/brino-check/DataCheck.h"
 #include "tools/brino-check/Overlay.h"
 
+#include "brino/Version.h"
 #include "launcher/MemoryBudget.h"
 #include "platform/Exceptions.h"
 
@@ -34,6 +35,7 @@ void PrintUsage() {
                 "           'brino --memory-limit SIZE' would (512M, 4G, bytes); default\n"
                 "           1G, or half the physical memory where that is less\n"
                 "  --help   show this help\n"
+                "  --version  print the version\n"
                 "\n"
                 "Exit status: 0 the launcher would run as configured; 1 problems found;\n"
                 "2 usage error, or DIR or its configuration file cannot be read.\n");
@@ -170,10 +172,11 @@ void PrintText(const DataCheckReport& r, const std::string& dir) {
 int main(int argc, char** argv) {
     CLI::App app("", kTool);
     toolkit::UseToolConventions(app);
-    bool json = false;
+    bool json = false, version = false;
     std::vector<std::string> dirs;
     std::string memoryLimit, overlayPath;
     app.add_flag("--json", json);
+    app.add_flag("--version", version);
     CLI::Option* pOverlay = app.add_option("--overlay", overlayPath);
     CLI::Option* pLimit = app.add_option("--memory-limit", memoryLimit);
     app.add_option("DIR", dirs);
@@ -186,6 +189,10 @@ int main(int argc, char** argv) {
         return UsageError(error);
     case toolkit::CommandLine::kRun:
         break;
+    }
+    if (version) {
+        std::printf("%s %s\n", kTool, BRINO_VERSION);
+        return toolkit::kExitOk;
     }
     if (dirs.size() > 1)
         return UsageError("too many arguments");

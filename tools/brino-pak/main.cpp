@@ -9,6 +9,7 @@
 //
 // Exit status: 0 success, 1 the operation failed or found problems, 2 bad
 // arguments or unreadable input.
+#include "brino/Version.h"
 #include "tools/ToolKit.h"
 #include "tools/brino-pak/PakCommands.h"
 
@@ -67,10 +68,11 @@ void PrintToolHelp() {
     std::printf("usage: %s COMMAND [ARGS]\n\nCommands:\n", kTool);
     for (const Command& c : kCommands)
         std::printf("  %-8s %s\n", c.name, c.summary);
-    std::printf("\nRun '%s COMMAND --help' for a command's arguments.\n"
+    std::printf("\nRun '%s COMMAND --help' for a command's arguments, '%s --version' for\n"
+                "the version.\n"
                 "Exit status: 0 success, 1 the operation failed or found problems,\n"
                 "2 bad arguments or unreadable input.\n",
-                kTool);
+                kTool, kTool);
 }
 
 } // namespace
@@ -129,7 +131,9 @@ int main(int argc, char** argv) {
     toolkit::UseToolConventions(app);
     app.set_help_flag("-h,--help");
     std::string name;
+    bool version = false;
     app.add_option("COMMAND", name);
+    app.add_flag("--version", version);
     std::string error;
     switch (toolkit::ReadCommandLine(app, 2, argv, &error)) {
     case toolkit::CommandLine::kHelp:
@@ -140,6 +144,10 @@ int main(int argc, char** argv) {
         return toolkit::kExitUsage;
     case toolkit::CommandLine::kRun:
         break;
+    }
+    if (version) {
+        std::printf("%s %s\n", kTool, BRINO_VERSION);
+        return toolkit::kExitOk;
     }
     if (name == "help") {
         PrintToolHelp();
