@@ -7,8 +7,8 @@ unsigned long CurrentProcessId() {
 }
 
 bool ProcessHasEnded(unsigned long pid) {
-    HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
-                           static_cast<DWORD>(pid));
+    // SYNCHRONIZE is all the wait needs.
+    HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
     if (h == NULL)
         // No such id; any other refusal (access) is a process that runs.
         return GetLastError() == ERROR_INVALID_PARAMETER;
