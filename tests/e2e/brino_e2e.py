@@ -482,37 +482,59 @@ def check_placement(run, win, scale=1):
     return x, y
 
 
-def scenario_click(run):
+def start_screen(run, *args):
+    """The display, the test data and the launcher with `args`; returns its
+    window and the surface's placement (checked) as (win, x, y)."""
     run.start_display()
     run.make_data()
-    run.start_brino()
+    run.start_brino(*args)
     win = run.find_window()
     x, y = check_placement(run, win)
-    probe = (x + EDGE + 200, y + EDGE + 100)  # inside the picture, off the markers
-    seen = watch(run, *probe, stop=lambda s: close_to(s[-1], INTRO[-1]), timeout=15)
-    if not match_sequence(seen, INTRO):
-        fail("introduction frames seen %s, expected %s in order" % (seen, INTRO))
-    run.screenshot(os.path.join(run.args.shots, "e2e-intro-last.png"))
-    # Click button 1 in view coordinates.
-    l, t, r, b = AREAS[1]
+    return win, x, y
+
+
+def picture_probe(x, y):
+    """A surface point inside the picture, off the markers."""
+    return x + EDGE + 200, y + EDGE + 100
+
+
+def expect_frames(run, probe, frames, what, timeout=15):
+    """Watches `probe` until the last of `frames`; they must have been seen in order."""
+    seen = watch(run, *probe, stop=lambda s: close_to(s[-1], frames[-1]), timeout=timeout)
+    if not match_sequence(seen, frames):
+        fail("%s seen %s, expected %s in order" % (what, seen, frames))
+
+
+def click_area(run, x, y, k):
+    """Clicks the middle of button k's area, in view coordinates."""
+    l, t, r, b = AREAS[k]
     run.x("xdotool", "mousemove", "--sync", str(x + EDGE + (l + r) // 2),
           str(y + EDGE + (t + b) // 2), "click", "1")
-    seen = watch(run, *probe, stop=lambda s: close_to(s[-1], BUTTON_FRAMES[1][-1]), timeout=10)
-    if not match_sequence(seen, BUTTON_FRAMES[1]):
-        fail("button frames seen %s, expected %s" % (seen, BUTTON_FRAMES[1]))
-    status = run.wait_exit(10)
+
+
+def expect_closed(run, timeout, what):
+    """The launcher must end with status 0 within `timeout`; `what` says why it should have."""
+    status = run.wait_exit(timeout)
     if status is None:
-        fail("launcher still running after the hand-off")
+        fail(what)
     if status != 0:
         fail("launcher exit status %d" % status)
-    end = time.time() + 5
-    while time.time() < end and not os.path.exists(run.record):
-        time.sleep(0.1)
-    if not os.path.exists(run.record):
-        fail("the program was not started")
-    rec = dict(l.split("=", 1) for l in open(run.record).read().split("\n") if "=" in l)
-    if not run.same_dir(rec["cwd"], os.path.join(run.dir, "prog")):
-        fail("program ran in %s" % rec["cwd"])
+
+
+def expect_nothing_started(run, what):
+    time.sleep(1.5)  # long enough for a wrongly started program to record itself
+    if os.path.exists(run.record):
+        fail(what)
+
+
+def scenario_click(run):
+    _, x, y = start_screen(run)
+    probe = picture_probe(x, y)
+    expect_frames(run, probe, INTRO, "introduction frames")
+    run.screenshot(os.path.join(run.args.shots, "e2e-intro-last.png"))
+    click_area(run, x, y, 1)
+    expect_frames(run, probe, BUTTON_FRAMES[1], "button frames", timeout=10)
+    rec = wait_for_program(run)
     if rec["argv0"] != "RUN ME.EXE":
         fail("program argv[0] %r, expected 'RUN ME.EXE'" % rec["argv0"])
     if rec.get("argc", "1") != "1":
@@ -520,22 +542,12 @@ def scenario_click(run):
 
 
 def scenario_close(run):
-    run.start_display()
-    run.make_data()
-    run.start_brino()
-    win = run.find_window()
-    x, y = check_placement(run, win)
+    win, x, y = start_screen(run)
     watch(run, x + 200, y + 100, stop=lambda s: close_to(s[-1], INTRO[1]), timeout=10)
     run.x("xdotool", "windowfocus", "--sync", win)
     run.x("xdotool", "key", "alt+F4")
-    status = run.wait_exit(10)
-    if status is None:
-        fail("launcher did not close on Alt+F4")
-    if status != 0:
-        fail("launcher exit status %d" % status)
-    time.sleep(1.5)  # long enough for a wrongly started program to record itself
-    if os.path.exists(run.record):
-        fail("a program was started although the window was closed")
+    expect_closed(run, 10, "launcher did not close on Alt+F4")
+    expect_nothing_started(run, "a program was started although the window was closed")
 
 
 def scenario_bad_pak(run):
@@ -646,19 +658,15 @@ def check_scaled_picture(run, x, y, scale, frame):
 
 
 def wait_for_program(run):
-    status = run.wait_exit(10)
-    if status is None:
-        fail("launcher still running after the hand-off")
-    if status != 0:
-        fail("launcher exit status %d" % status)
-    end = time.time() + 5
-    while time.time() < end and not os.path.exists(run.record):
-        time.sleep(0.1)
-    if not os.path.exists(run.record):
+    """The launcher closes and the test data's program starts in its own
+    directory; returns what it recorded."""
+    expect_closed(run, 10, "launcher still running after the hand-off")
+    rec = read_record(run)
+    if rec is None:
         fail("the program was not started")
-    rec = dict(l.split("=", 1) for l in open(run.record).read().split("\n") if "=" in l)
     if not run.same_dir(rec["cwd"], os.path.join(run.dir, "prog")):
         fail("program ran in %s" % rec["cwd"])
+    return rec
 
 
 def scenario_scale2(run):
@@ -672,18 +680,13 @@ def scenario_scale2(run):
         win = run.find_window()
         x, y = check_placement(run, win, scale=2)
         probe = (x + 2 * (EDGE + 200), y + 2 * (EDGE + 100))
-        seen = watch(run, *probe, stop=lambda s: close_to(s[-1], INTRO[-1]), timeout=15)
-        if not match_sequence(seen, INTRO):
-            fail("introduction frames seen %s, expected %s in order" % (seen, INTRO))
+        expect_frames(run, probe, INTRO, "introduction frames")
         run.screenshot(os.path.join(run.args.shots, "e2e-scale2-intro-last.png"))
         check_scaled_picture(run, x, y, 2, len(INTRO) - 1)
         l, t, r, b = AREAS[1]
         run.x("xdotool", "mousemove", "--sync", str(x + 2 * (EDGE + r) + 1),
               str(y + 2 * (EDGE + b) + 1), "click", "1")  # the area's last pixel, scaled
-        seen = watch(run, *probe, stop=lambda s: close_to(s[-1], BUTTON_FRAMES[1][-1]),
-                     timeout=10)
-        if not match_sequence(seen, BUTTON_FRAMES[1]):
-            fail("button frames seen %s, expected %s" % (seen, BUTTON_FRAMES[1]))
+        expect_frames(run, probe, BUTTON_FRAMES[1], "button frames", timeout=10)
         wait_for_program(run)
     finally:
         shutil.rmtree(elsewhere, ignore_errors=True)
@@ -725,56 +728,32 @@ def focus(run, win):
 def scenario_key2(run):
     """Key 2 while waiting plays button 2's animation and starts its program;
     a key during the introduction changes nothing."""
-    run.start_display()
-    run.make_data()
-    run.start_brino()
-    win = run.find_window()
-    x, y = check_placement(run, win)
-    probe = (x + EDGE + 200, y + EDGE + 100)
+    win, x, y = start_screen(run)
+    probe = picture_probe(x, y)
     watch(run, *probe, stop=lambda s: close_to(s[-1], INTRO[1]), timeout=15)
     focus(run, win)
     run.x("xdotool", "key", "1")  # during the introduction: ignored
-    seen = watch(run, *probe, stop=lambda s: close_to(s[-1], INTRO[-1]), timeout=15)
-    if not match_sequence(seen, INTRO[1:]):
-        fail("a key during the introduction changed it: %s" % seen)
+    expect_frames(run, probe, INTRO[1:], "after a key during the introduction, frames")
     run.x("xdotool", "key", "2")
-    seen = watch(run, *probe, stop=lambda s: close_to(s[-1], BUTTON_FRAMES[1][-1]), timeout=10)
-    if not match_sequence(seen, BUTTON_FRAMES[1]):
-        fail("button 2's frames seen %s, expected %s" % (seen, BUTTON_FRAMES[1]))
+    expect_frames(run, probe, BUTTON_FRAMES[1], "button 2's frames", timeout=10)
     wait_for_program(run)
 
 
 def scenario_escape(run):
     """Escape while waiting closes the launcher; nothing is started."""
-    run.start_display()
-    run.make_data()
-    run.start_brino()
-    win = run.find_window()
-    x, y = check_placement(run, win)
-    watch(run, x + EDGE + 200, y + EDGE + 100, stop=lambda s: close_to(s[-1], INTRO[-1]),
-          timeout=15)
+    win, x, y = start_screen(run)
+    watch(run, *picture_probe(x, y), stop=lambda s: close_to(s[-1], INTRO[-1]), timeout=15)
     focus(run, win)
     run.x("xdotool", "key", "Escape")
-    status = run.wait_exit(10)
-    if status is None:
-        fail("launcher did not close on Escape")
-    if status != 0:
-        fail("launcher exit status %d" % status)
-    time.sleep(1.5)
-    if os.path.exists(run.record):
-        fail("a program was started although Escape closed the launcher")
+    expect_closed(run, 10, "launcher did not close on Escape")
+    expect_nothing_started(run, "a program was started although Escape closed the launcher")
 
 
 def scenario_dry_run(run):
     """--dry-run: the screen runs as usual, then prints what it would start,
     starts nothing and closes."""
-    run.start_display()
-    run.make_data()
-    run.start_brino("--dry-run", "--mute")
-    win = run.find_window()
-    x, y = check_placement(run, win)
-    watch(run, x + EDGE + 200, y + EDGE + 100, stop=lambda s: close_to(s[-1], INTRO[-1]),
-          timeout=15)
+    _, x, y = start_screen(run, "--dry-run", "--mute")
+    watch(run, *picture_probe(x, y), stop=lambda s: close_to(s[-1], INTRO[-1]), timeout=15)
     l, t, r, b = AREAS[0]
     run.x("xdotool", "mousemove", "--sync", str(x + EDGE + l), str(y + EDGE + t), "click", "1")
     status = run.wait_exit(15)
@@ -789,9 +768,7 @@ def scenario_dry_run(run):
     if os.path.realpath(run.host_path(m.group(1))) != os.path.realpath(
             os.path.join(run.dir, "prog", "run me.exe")):
         fail("dry run would start %s" % m.group(1))
-    time.sleep(1.5)
-    if os.path.exists(run.record):
-        fail("the dry run started the program")
+    expect_nothing_started(run, "the dry run started the program")
 
 
 def scenario_command_line(run):
@@ -881,11 +858,9 @@ def click_last_button(run, intro=2):
     """Waits for the introduction's last frame, then clicks button 0."""
     win = run.find_window()
     x, y, _, _ = run.geometry(win)
-    probe = (x + EDGE + 200, y + EDGE + 100)
-    watch(run, *probe, stop=lambda s: close_to(s[-1], INTRO[intro - 1]), timeout=15)
-    l, t, r, b = AREAS[0]
-    run.x("xdotool", "mousemove", "--sync", str(x + EDGE + (l + r) // 2),
-          str(y + EDGE + (t + b) // 2), "click", "1")
+    watch(run, *picture_probe(x, y), stop=lambda s: close_to(s[-1], INTRO[intro - 1]),
+          timeout=15)
+    click_area(run, x, y, 0)
 
 
 def run_handoff(run, program):
@@ -894,11 +869,7 @@ def run_handoff(run, program):
     run.make_data(intro=2, buttons=1, program=program)
     run.start_brino()
     click_last_button(run)
-    status = run.wait_exit(15)
-    if status is None:
-        fail("launcher still running after the hand-off")
-    if status != 0:
-        fail("launcher exit status %d" % status)
+    expect_closed(run, 15, "launcher still running after the hand-off")
 
 
 def scenario_document(run):
@@ -952,11 +923,7 @@ def scenario_missing(run):
         fail("launcher ended before the box was answered")
     run.x("xdotool", "windowfocus", "--sync", box)
     run.x("xdotool", "key", "Return")
-    status = run.wait_exit(10)
-    if status is None:
-        fail("launcher did not close after the box")
-    if status != 0:
-        fail("launcher exit status %d" % status)
+    expect_closed(run, 10, "launcher did not close after the box")
     if read_record(run, timeout=1.5) is not None:
         fail("something was started")
 

@@ -12,20 +12,7 @@ TestButton Button(RECT rc1, RECT rc2, const char* program = "INSTALL\\SETUP.EXE"
     return TestButton{rc1, rc2, program};
 }
 
-const RECT kNowhere = {-1, -1, -1, -1};
-
-// I = 3 (80 ms), F = 4 (60 ms), two buttons.
-class ViewAnimationTest : public ViewTest {
-protected:
-    void SetUp() override {
-        ViewTest::SetUp();
-        config.nIntroFrames = 3;
-        config.nIntroPeriod = 80;
-        config.nButtonFrames = 4;
-        config.nButtonPeriod = 60;
-        config.buttons = {Button({0, 0, 9, 9}, kNowhere), Button({20, 10, 29, 19}, kNowhere)};
-    }
-};
+class ViewAnimationTest : public TwoButtonViewTest {};
 
 TEST_F(ViewAnimationTest, AWholeRunFollowsTheTimingTable) {
     Start();

@@ -98,3 +98,21 @@ protected:
     std::unique_ptr<ScopedChdir> m_inDir;
     ViewHost host;
 };
+
+// A button's second area that no click falls in.
+const RECT kNowhere = {-1, -1, -1, -1};
+
+// I = 3 (80 ms), F = 4 (60 ms), two buttons: 0 at (0, 0)-(9, 9) and 1 at
+// (20, 10)-(29, 19). Waiting from 220.
+class TwoButtonViewTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        config.nIntroFrames = 3;
+        config.nIntroPeriod = 80;
+        config.nButtonFrames = 4;
+        config.nButtonPeriod = 60;
+        config.buttons = {TestButton{{0, 0, 9, 9}, kNowhere, "INSTALL\\SETUP.EXE"},
+                          TestButton{{20, 10, 29, 19}, kNowhere, "INSTALL\\SETUP.EXE"}};
+    }
+};

@@ -32,21 +32,7 @@ TEST(LaunchKeys, DigitsOfBothRowsChooseButtonsOneToTenAndNothingElseDoes) {
         EXPECT_EQ(c.button, ButtonForKey(c.key)) << c.key;
 }
 
-const RECT kNowhere = {-1, -1, -1, -1};
-
-// I = 3 (80 ms), F = 4 (60 ms), two buttons: Waiting from 220.
-class ViewKeysTest : public ViewTest {
-protected:
-    void SetUp() override {
-        ViewTest::SetUp();
-        config.nIntroFrames = 3;
-        config.nIntroPeriod = 80;
-        config.nButtonFrames = 4;
-        config.nButtonPeriod = 60;
-        config.buttons = {TestButton{{0, 0, 9, 9}, kNowhere, "INSTALL\\SETUP.EXE"},
-                          TestButton{{20, 10, 29, 19}, kNowhere, "INSTALL\\SETUP.EXE"}};
-    }
-};
+class ViewKeysTest : public TwoButtonViewTest {};
 
 TEST_F(ViewKeysTest, ADigitWhileWaitingPlaysItsButtonAsAClickWould) {
     for (UINT key : {UINT('2'), UINT(VK_NUMPAD0 + 2)}) {

@@ -1,6 +1,7 @@
 #include "tools/brino-check/DataCheck.h"
 
 #include "image/Newdib.h"
+#include "launcher/CollectMessages.h"
 #include "launcher/Handoff.h"
 #include "launcher/StartPlan.h"
 #include "pak/PakReader.h"
@@ -12,15 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class CollectMessages : public ConfigMessageSink {
-public:
-    explicit CollectMessages(std::vector<std::string>& texts) : m_texts(texts) {}
-    void ShowMessage(const char* lpszText) override { m_texts.push_back(lpszText); }
-
-private:
-    std::vector<std::string>& m_texts;
-};
 
 bool IsRegularFile(const std::string& hostPath) {
     std::error_code ec;

@@ -146,6 +146,18 @@ std::string ButtonName(const Project& project, size_t k) {
 
 } // namespace
 
+void AddDeclaredSizes(const std::vector<unsigned long>& sizes, BuildResult* pResult) {
+    // What the launcher adds up before decoding: each entry's declared size.
+    for (unsigned long size : sizes)
+        pResult->decodedBytes += size;
+    pResult->nFrames += static_cast<int>(sizes.size());
+    const std::string overBudget =
+        OverBudgetText(pResult->decodedBytes, kDefaultPictureBudget, pResult->nFrames);
+    if (!overBudget.empty())
+        pResult->warnings.push_back(
+            "with the default memory budget the launcher would refuse this data: " + overBudget);
+}
+
 bool BuildDataDir(const std::string& projectFile, const std::string& outDir,
                   const BuildOptions& options, BuildResult* r) {
     const auto start = std::chrono::steady_clock::now();
@@ -262,22 +274,16 @@ bool BuildDataDir(const std::string& projectFile, const std::string& outDir,
         return false;
 
     CPakWriter pak;
+    std::vector<unsigned long> declaredSizes;
     for (const FrameWork& w : work) {
         std::string error;
         if (!pak.AddPackedEntry(w.packed, w.unpackedSize, w.method, &error)) {
             r->problems.push_back(project.pak + ": " + error);
             return false;
         }
-        // What the launcher adds up before decoding: each entry's declared size.
-        r->decodedBytes += w.unpackedSize;
+        declaredSizes.push_back(w.unpackedSize);
     }
-    r->nFrames = static_cast<int>(work.size());
-    const std::string overBudget =
-        OverBudgetText(r->decodedBytes, kDefaultPictureBudget, r->nFrames);
-    if (!overBudget.empty())
-        r->warnings.push_back("with the default memory budget the launcher would refuse this "
-                              "data: " +
-                              overBudget);
+    AddDeclaredSizes(declaredSizes, r);
 
     // The configuration file, every line in its place, CR LF.
     std::string ini;

@@ -27,3 +27,8 @@ struct BuildResult {
 
 bool BuildDataDir(const std::string& projectFile, const std::string& outDir,
                   const BuildOptions& options, BuildResult* pResult);
+
+// Adds the frames' declared (decoded) sizes to pResult's decodedBytes and
+// nFrames, and warns when the launcher, with its default memory budget,
+// would refuse that total.
+void AddDeclaredSizes(const std::vector<unsigned long>& sizes, BuildResult* pResult);

@@ -2,9 +2,11 @@
 
 #include "platform/DosPath.h"
 #include "platform/Exceptions.h"
+#include "platform/ProcessLife.h"
 #include "tools/brino-check/DataCheck.h"
 
-#include <unistd.h>
+#include <cctype>
+#include <cstdint>
 
 namespace fs = std::filesystem;
 
@@ -66,6 +68,46 @@ bool WriteFiles(const std::vector<DataDirFile>& files, std::string* pError) {
     return true;
 }
 
+// The process id in `file` when it is a work directory ".NAME.brino-make-PID"
+// (fresh) or ".NAME.brino-make-PID-old" (the directory swapped out) of
+// output NAME; 0 otherwise.
+unsigned long WorkDirProcess(const std::string& file, const std::string& name, bool* pOld) {
+    const std::string prefix = "." + name + ".brino-make-";
+    if (file.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    std::string rest = file.substr(prefix.size());
+    *pOld = rest.size() > 4 && rest.compare(rest.size() - 4, 4, "-old") == 0;
+    if (*pOld)
+        rest.resize(rest.size() - 4);
+    if (rest.empty() || rest.size() > 10 || rest[0] == '0')
+        return 0;
+    uint64_t pid = 0;
+    for (char c : rest) {
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return 0;
+        pid = pid * 10 + static_cast<unsigned>(c - '0');
+    }
+    return pid <= 0xFFFFFFFFu ? static_cast<unsigned long>(pid) : 0;
+}
+
+// Removes the work directories that interrupted builds of `name` left beside
+// it, once their process has ended. A swapped-out directory is kept while
+// the output is missing: a build stopped between the two renames leaves the
+// previous data there alone.
+void RemoveLeftovers(const fs::path& parent, const std::string& name, bool outputExists) {
+    std::error_code ec;
+    std::vector<fs::path> leftovers;
+    for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
+        bool old = false;
+        const unsigned long pid = WorkDirProcess(it->path().filename().string(), name, &old);
+        if (pid != 0 && pid != CurrentProcessId() && (outputExists || !old) &&
+            it->is_directory(ec) && ProcessHasEnded(pid))
+            leftovers.push_back(it->path());
+    }
+    for (const fs::path& p : leftovers)
+        fs::remove_all(p, ec);
+}
+
 bool IsProgramProblem(const std::string& problem, int nButtons) {
     for (int k = 0; k < nButtons; ++k)
         if (problem.rfind(
@@ -87,7 +129,7 @@ bool WriteDataDir(const fs::path& outDirIn, const std::vector<DataDirFile>& file
     const fs::path parent =
         outDir.has_filename() ? outDir.parent_path() : outDir.parent_path().parent_path();
     const fs::path target = parent / name;
-    const std::string tag = ".brino-make-" + std::to_string(getpid());
+    const std::string tag = ".brino-make-" + std::to_string(CurrentProcessId());
     const fs::path fresh = parent / ("." + name.string() + tag);
     const fs::path old = parent / ("." + name.string() + tag + "-old");
 
@@ -96,6 +138,7 @@ bool WriteDataDir(const fs::path& outDirIn, const std::vector<DataDirFile>& file
         pProblems->push_back(target.string() + " exists and is not a directory");
         return false;
     }
+    RemoveLeftovers(parent, name.string(), exists);
     fs::remove_all(fresh, ec);
     if (!fs::create_directories(fresh, ec)) {
         pProblems->push_back("cannot create " + fresh.string() + ": " + ec.message());

@@ -10,8 +10,10 @@
 //   directory is not touched until the swap.
 // - The swap is two renames: the old directory to a sibling name, the new one
 //   to its place; the old one is removed last. A build stopped before the
-//   swap leaves the old directory as it was and a sibling ".NAME.brino-make-*"
-//   directory to delete; no half-written file is ever in the data directory.
+//   swap leaves the old directory as it was and a sibling ".NAME.brino-make-PID"
+//   directory; no half-written file is ever in the data directory. The next
+//   build of NAME removes those whose process has ended (a swapped-out
+//   "-PID-old" one only when NAME itself is there).
 // - Every problem the check finds stops the build, except programs that do
 //   not exist: programs are the author's to put into the data directory and
 //   may come after the build, so those are warnings.

@@ -145,19 +145,27 @@ bool WriteTone(const fs::path& path, double frequency, double seconds) {
 
 } // namespace
 
-bool NewProject(const std::string& projectDir, std::vector<std::string>* pProblems) {
-    const fs::path dir(projectDir);
+bool CreateProjectDirs(const fs::path& dir, const std::string& shownDir, const char* command,
+                       std::vector<std::string>* pProblems) {
     std::error_code ec;
     if (fs::exists(dir, ec) && !fs::is_empty(dir, ec)) {
-        pProblems->push_back(projectDir + " is not empty; new writes into a new directory");
+        pProblems->push_back(shownDir + " is not empty; " + command +
+                             " writes into a new directory");
         return false;
     }
     fs::create_directories(dir / "art", ec);
     fs::create_directories(dir / "sounds", ec);
     if (ec) {
-        pProblems->push_back("cannot create " + projectDir + ": " + ec.message());
+        pProblems->push_back("cannot create " + shownDir + ": " + ec.message());
         return false;
     }
+    return true;
+}
+
+bool NewProject(const std::string& projectDir, std::vector<std::string>* pProblems) {
+    const fs::path dir(projectDir);
+    if (!CreateProjectDirs(dir, projectDir, "new", pProblems))
+        return false;
     std::string error;
     char name[32];
     for (int i = 0; i < 4 && error.empty(); ++i) {

@@ -5,7 +5,14 @@
 // into the data directory; the project file says where.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+// The empty folders of a project about to be written (new and unpack): `dir`
+// must be missing or empty, then gets art/ and sounds/. False after a problem
+// naming `shownDir` and the command `command`.
+bool CreateProjectDirs(const std::filesystem::path& dir, const std::string& shownDir,
+                       const char* command, std::vector<std::string>* pProblems);
 
 bool NewProject(const std::string& projectDir, std::vector<std::string>* pProblems);

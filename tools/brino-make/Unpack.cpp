@@ -1,6 +1,7 @@
 #include "tools/brino-make/Unpack.h"
 
 #include "image/Newdib.h"
+#include "launcher/CollectMessages.h"
 #include "launcher/LaunchConfig.h"
 #include "pak/PakDirectory.h"
 #include "pak/PakReader.h"
@@ -9,6 +10,7 @@
 #include "platform/Exceptions.h"
 #include "tools/DibPicture.h"
 #include "tools/PngFile.h"
+#include "tools/brino-make/NewProject.h"
 #include "tools/brino-make/ProjectFile.h"
 
 #include <cctype>
@@ -18,15 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class CollectMessages : public ConfigMessageSink {
-public:
-    explicit CollectMessages(std::vector<std::string>& texts) : m_texts(texts) {}
-    void ShowMessage(const char* lpszText) override { m_texts.push_back(lpszText); }
-
-private:
-    std::vector<std::string>& m_texts;
-};
 
 // The file's extension, lower case ("" when none).
 std::string Extension(const std::string& dosPath) {
@@ -102,16 +95,8 @@ bool UnpackDataDir(const std::string& dataDir, const std::string& projectDirIn,
                    std::vector<std::string>* pProblems) {
     std::error_code ec;
     const fs::path projectDir = fs::absolute(projectDirIn, ec);
-    if (fs::exists(projectDir, ec) && !fs::is_empty(projectDir, ec)) {
-        pProblems->push_back(projectDirIn + " is not empty; unpack writes into a new directory");
+    if (!CreateProjectDirs(projectDir, projectDirIn, "unpack", pProblems))
         return false;
-    }
-    fs::create_directories(projectDir / "art", ec);
-    fs::create_directories(projectDir / "sounds", ec);
-    if (ec) {
-        pProblems->push_back("cannot create " + projectDirIn + ": " + ec.message());
-        return false;
-    }
     const fs::path old = fs::current_path();
     fs::current_path(dataDir, ec);
     if (ec) {

@@ -46,19 +46,17 @@ void Decode(BenchEntry& e) {
 } // namespace
 
 int RunBench(int argc, char** argv) {
-    const Command& self = FindCommand("bench");
-    CLI::App app("", std::string(kTool) + " " + self.name);
-    toolkit::UseToolConventions(app);
     CEntryRange range;
-    range.AddArgs(app);
     std::string repeatText = "5";
-    app.add_option("--repeat", repeatText)->type_name("K");
-    int status = ReadCommandArgs(self, app, argc, argv);
     unsigned long repeat = 0;
-    if (status == kGoOn && (!toolkit::ParseCount(repeatText, 100000, &repeat) || repeat == 0))
-        status = UsageError(self.name, "--repeat needs a number of rounds from 1 to 100000");
-    if (status == kGoOn)
-        status = range.Open(self);
+    const int status = range.ReadArgsAndOpen(
+        "bench", argc, argv,
+        [&](CLI::App& app) { app.add_option("--repeat", repeatText)->type_name("K"); },
+        [&](const Command& self) {
+            if (!toolkit::ParseCount(repeatText, 100000, &repeat) || repeat == 0)
+                return UsageError(self.name, "--repeat needs a number of rounds from 1 to 100000");
+            return kGoOn;
+        });
     if (status != kGoOn)
         return status;
 

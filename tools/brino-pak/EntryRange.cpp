@@ -12,6 +12,23 @@ void CEntryRange::AddArgs(CLI::App& app) {
     m_pCountOption = app.add_option("--count", m_countText)->type_name("N");
 }
 
+int CEntryRange::ReadArgsAndOpen(const char* name, int argc, char** argv,
+                                 const std::function<void(CLI::App&)>& addOptions,
+                                 const std::function<int(const Command&)>& check) {
+    const Command& self = FindCommand(name);
+    CLI::App app("", std::string(kTool) + " " + self.name);
+    toolkit::UseToolConventions(app);
+    AddArgs(app);
+    if (addOptions)
+        addOptions(app);
+    int status = ReadCommandArgs(self, app, argc, argv);
+    if (status == kGoOn && check)
+        status = check(self);
+    if (status == kGoOn)
+        status = Open(self);
+    return status;
+}
+
 int CEntryRange::Open(const Command& command) {
     if (m_args.size() != 1)
         return UsageError(command.name, "needs exactly one archive");

@@ -10,6 +10,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,14 @@ namespace pakcmd {
 
 class CEntryRange {
 public:
-    // Adds PAK and --count N to the command's line.
-    void AddArgs(CLI::App& app);
-    // After the line is read: checks PAK and N, opens the archive and counts
-    // its entries. kGoOn, or the status to end with after reporting why.
-    int Open(const Command& command);
+    // The start of every command over the walk: the command `name`'s line
+    // read with PAK, --count N and the options `addOptions` puts on it; then
+    // `check` on those options (kGoOn, or the status to end with after
+    // reporting why); then the archive opened and its entries counted.
+    // kGoOn, or the status to end with.
+    int ReadArgsAndOpen(const char* name, int argc, char** argv,
+                        const std::function<void(CLI::App&)>& addOptions = nullptr,
+                        const std::function<int(const Command&)>& check = nullptr);
 
     const std::string& GetPath() const { return m_args[0]; }
     CPakDirectory& GetDirectory() { return m_dir; }
@@ -34,6 +38,9 @@ public:
     }
 
 private:
+    void AddArgs(CLI::App& app);
+    int Open(const Command& command);
+
     std::vector<std::string> m_args;
     std::string m_countText;
     CLI::Option* m_pCountOption = nullptr;

@@ -74,14 +74,8 @@ void PrintCell(const std::string& text, int width, bool first) {
 } // namespace
 
 int RunList(int argc, char** argv) {
-    const Command& self = FindCommand("list");
-    CLI::App app("", std::string(kTool) + " " + self.name);
-    toolkit::UseToolConventions(app);
     CEntryRange range;
-    range.AddArgs(app);
-    int status = ReadCommandArgs(self, app, argc, argv);
-    if (status == kGoOn)
-        status = range.Open(self);
+    const int status = range.ReadArgsAndOpen("list", argc, argv);
     if (status != kGoOn)
         return status;
 

@@ -36,14 +36,8 @@ std::string CheckEntry(CEntryRange& range, const PakEntryInfo& info) {
 } // namespace
 
 int RunVerify(int argc, char** argv) {
-    const Command& self = FindCommand("verify");
-    CLI::App app("", std::string(kTool) + " " + self.name);
-    toolkit::UseToolConventions(app);
     CEntryRange range;
-    range.AddArgs(app);
-    int status = ReadCommandArgs(self, app, argc, argv);
-    if (status == kGoOn)
-        status = range.Open(self);
+    const int status = range.ReadArgsAndOpen("verify", argc, argv);
     if (status != kGoOn)
         return status;
 
