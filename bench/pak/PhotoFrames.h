@@ -198,10 +198,10 @@ inline void DrawInk(std::vector<Shade>& px, int x0, int y0, const char* text) {
 inline Rgb Ball(double dx, double dy) {
     const double dz = std::sqrt(std::max(0.0, 1 - dx * dx - dy * dy));
     const double light = std::max(0.0, -0.5 * dx - 0.6 * dy + 0.62 * dz);
-    const double spec = std::pow(light, 24);
-    return Rgb{static_cast<float>(30 + 190 * light + 60 * spec),
-               static_cast<float>(20 + 60 * light + 170 * spec),
-               static_cast<float>(25 + 50 * light + 160 * spec)};
+    const double highlight = std::pow(light, 24);
+    return Rgb{static_cast<float>(30 + 190 * light + 60 * highlight),
+               static_cast<float>(20 + 60 * light + 170 * highlight),
+               static_cast<float>(25 + 50 * light + 160 * highlight)};
 }
 
 // The palette: the ramps' shades, then the most used colours of the scene

@@ -37,6 +37,9 @@ int main(int argc, char** argv) {
     app.name("brino-make");
     app.set_version_flag("--version", "brino-make " BRINO_VERSION);
     app.require_subcommand(1);
+    // As in the other tools: on Windows a path may start with a slash, and
+    // must not be read as an option.
+    app.allow_windows_style_options(false);
 
     std::string project, outDir, dataDir, projectDir, newDir;
     bool quiet = false, startFiles = false;
