@@ -296,3 +296,22 @@ TEST(BrinoCheck, DecodedSizeAgainstTheMemoryBudget) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("'12X' is not a size"), std::string::npos) << r.err;
 }
+
+// 16 entries of 256 MiB declare 4 GiB, 0 in a 32-bit sum: brino-check adds
+// them up as the launcher does and reports the refusal, whatever the budget.
+TEST(BrinoCheck, DeclaredSizesDoNotWrapAtFourGibibytes) {
+    TempDir dir;
+    TestConfig config;
+    config.nIntroFrames = 16;
+    WriteLauncherData(dir.path(), config, 0);
+    WriteDeclaredSizePak(dir / "FILES/SCREEN.PAK", 16, 256u << 20);
+    for (const char* limit : {"", "--memory-limit 1G ", "--memory-limit 1536M "}) {
+        ProcessResult r = Check(std::string("--json ") + limit + ShellQuote(dir.path()));
+        EXPECT_EQ(r.status, 1) << limit << r.err;
+        EXPECT_NE(r.out.find("\"decodedSize\": 4294967296,"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("the frames declare more than the memory budget: the 16 pictures "
+                             "decode to 4294967296 bytes (4 GiB)"),
+                  std::string::npos)
+            << r.out;
+    }
+}
