@@ -102,6 +102,7 @@ TEST(Overlay, AreasEndingAtOrBeyondTheEdgesChangeOnlyThePicture) {
     ProcessResult r = RunProcess(std::string(BRINO_MEMCHECK) + BRINO_CHECK_EXE + " --overlay " +
                                  ShellQuote(dir / "areas.png") + " " + ShellQuote(dir.path()));
     EXPECT_EQ(r.status, 1) << r.out << r.err; // 1: the programs A and B do not exist
+    EXPECT_EQ("", r.err) << "a memory checker's report";
     SourcePicture read;
     std::string error;
     ASSERT_TRUE(ReadPngFile(dir / "areas.png", &read, &error)) << error;
