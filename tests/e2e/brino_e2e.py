@@ -440,6 +440,11 @@ class Run:
         if self.proc and self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
+        # What the last launcher said on stderr, for the log of a failure.
+        if getattr(self, "err_path", None) and os.path.exists(self.err_path):
+            err = self.err()
+            if err:
+                print("brino's stderr:\n" + err, end="")
         if self.wine_session:
             # The next scenario's Wine session must not meet this display.
             self.end_wine_session()
