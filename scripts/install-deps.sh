@@ -7,7 +7,7 @@ set -euo pipefail
 
 PACKAGES=(
   g++ cmake ninja-build make pkg-config
-  zlib1g-dev
+  zlib1g-dev libiso9660-dev libcdio-dev
   libcli11-dev nlohmann-json3-dev libtomlplusplus-dev libspng-dev libimagequant-dev
   scdoc dpkg-dev lintian man-db
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -16,6 +16,7 @@ PACKAGES=(
   libsdl2-dev
   xvfb xdotool x11-utils xfonts-base python3
   valgrind
+  xorriso
 )
 
 missing=()

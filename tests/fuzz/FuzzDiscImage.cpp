@@ -1,0 +1,42 @@
+// Fuzzes the disc image reader: any bytes after an image's empty system
+// area (its first 16 sectors, which the reader never looks at) must be
+// opened or refused with a message, within the reader's bounds, and every
+// file listed must read back at its listed size or fail with a message.
+#include "platform/DiscImage.h"
+
+#include "tests/fuzz/FuzzSupport.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::string path = fuzz::ScratchDir() + "/disc.iso";
+    std::vector<uint8_t> image(16 * 2048, 0);
+    image.insert(image.end(), data, data + size);
+    // Images are whole sectors; the reader must cope with a short last one.
+    fuzz::WriteScratchFile(path, image.data(), image.size());
+
+    std::string error;
+    std::unique_ptr<DiscImage> disc = DiscImage::Open(path, &error);
+    if (!disc) {
+        FUZZ_CHECK(!error.empty());
+        return 0;
+    }
+    FUZZ_CHECK(disc->Entries().size() <= DiscImage::kMaxEntries);
+    for (const DiscImage::Entry& e : disc->Entries()) {
+        FUZZ_CHECK(!e.name.empty() && e.name.find('/') == std::string::npos);
+        FUZZ_CHECK(e.name.find('\\') == std::string::npos && e.name != "..");
+        FUZZ_CHECK(disc->Find(e.path) != nullptr);
+        if (e.bDirectory || e.bLink)
+            continue;
+        FUZZ_CHECK(e.size <= image.size());
+        std::vector<uint8_t> bytes;
+        std::string readError;
+        if (disc->ReadAll(e, &bytes, &readError))
+            FUZZ_CHECK(bytes.size() == e.size);
+        else
+            FUZZ_CHECK(!readError.empty());
+    }
+    return 0;
+}

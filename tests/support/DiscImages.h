@@ -1,0 +1,17 @@
+// Disc images for tests, made with xorriso from a folder, and BIN/CUE pairs
+// made from an ISO image by framing each sector as a raw MODE1/2352 one.
+#pragma once
+
+#include <string>
+
+// Whether xorriso can be run. When it cannot, tests that need it fail,
+// unless BRINO_ALLOW_MISSING_TOOLS=1 is set (then they skip).
+bool HaveXorriso();
+// Makes IMAGE from the folder SOURCE with xorriso's mkisofs emulation;
+// OPTIONS are added as written ("-J", "-R", "-iso-level 1", "-V LABEL").
+// Returns false (with xorriso's output on stderr) when it fails.
+bool MakeIso(const std::string& source, const std::string& image, const std::string& options);
+// Writes BIN and CUE from the ISO image ISO: sectors of 2048 bytes as they
+// are, or of 2352 with sync, header and zeroed error codes.
+bool MakeBinCue(const std::string& iso, const std::string& bin, const std::string& cue,
+                int sectorSize);
