@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 
+#include "app/DiscImageFolder.h"
 #include "brino/Version.h"
 #include "launcher/MemoryBudget.h"
 
@@ -63,9 +64,15 @@ void AddOptions(CLI::App& app, LaunchOptions& options, Parsed& parsed) {
                 return ParseMemorySize(text, &n, &error) ? std::string() : error;
             },
             "", "size"));
+    app.add_option("--cache", options.cacheDir,
+                   "Unpack disc images into DIR instead of $XDG_CACHE_HOME/brino/discs")
+        ->type_name("DIR");
+    app.add_flag("--forget", options.bForget,
+                 "Delete the unpacked copy of the disc image IMAGE from the cache, then exit");
     app.add_flag("--version", parsed.bVersion, "Print the version and exit");
     app.add_option("DIR", options.dataDir,
-                   "The data directory, holding FILES\\BRINO.INI (default: the current one)")
+                   "The data directory, holding FILES\\BRINO.INI (default: the current one), "
+                   "or a disc image (.iso, .cue with its .bin) holding it")
         ->type_name("");
 }
 
@@ -105,6 +112,8 @@ int ParseCommandLine(int argc, const char* const* argv, LaunchOptions* pOptions,
 }
 
 int EnterDataDirectory(const LaunchOptions& options, std::ostream& err) {
+    if (options.bForget || IsDiscImage(options.dataDir))
+        return EnterDiscImage(options.dataDir, options.cacheDir, options.bForget, err);
     if (options.dataDir.empty())
         return kRunLauncher;
     std::error_code ec;

@@ -1,6 +1,7 @@
 // brino's command line:
 //     brino [--scale N|auto] [--fullscreen] [--mute] [--dry-run]
-//           [--memory-limit SIZE] [DIR]
+//           [--memory-limit SIZE] [--cache DIR] [DIR|IMAGE]
+//     brino [--cache DIR] --forget IMAGE
 //     brino --help | --version
 // parsed with CLI11 into LaunchOptions, and the change into DIR.
 //
@@ -18,6 +19,9 @@
 // - --memory-limit takes the memory budget of decoded pictures as bytes, or
 //   with K, M or G (512M, 4G); at least 1 byte, at most what the build can
 //   address (launcher/MemoryBudget.h).
+// - IMAGE, a disc image (.iso, or a .cue with its BIN), is unpacked once
+//   into the cache (platform/DiscCache.h; --cache names another folder) and
+//   its folder entered as a DIR is. --forget deletes that folder again.
 // - Options are added in one place each (AddOptions), so a further one is
 //   one more line there and one more member here.
 #pragma once
@@ -33,6 +37,8 @@ struct LaunchOptions {
     bool bDryRun = false;
     uint64_t nMemoryLimit = 0; // bytes; 0: the default budget
     std::string dataDir;       // empty: the current directory
+    std::string cacheDir;      // empty: the default disc cache
+    bool bForget = false;      // delete dataDir's (an image's) cached folder
 };
 
 // ParseCommandLine's result when the launcher is to run.
@@ -45,6 +51,7 @@ const int kExitUsage = 2;
 int ParseCommandLine(int argc, const char* const* argv, LaunchOptions* pOptions, std::ostream& out,
                      std::ostream& err);
 
-// Changes into the options' data directory, if one was given. Returns
-// kRunLauncher, or kExitUsage after one line on `err`.
+// Changes into the options' data directory, if one was given; for a disc
+// image, into its unpacked folder (see DiscImageFolder.h). Returns
+// kRunLauncher, or the exit status after one line on `err`.
 int EnterDataDirectory(const LaunchOptions& options, std::ostream& err);

@@ -39,8 +39,9 @@ public:
         std::string name; // the last component
         bool bDirectory = false;
         bool bLink = false;
-        uint32_t lsn = 0;  // first sector
-        uint32_t size = 0; // bytes
+        uint32_t lsn = 0;        // first sector
+        uint32_t size = 0;       // bytes
+        bool bExecutable = true; // Rock Ridge's mode says so; true without one
     };
 
     virtual ~DiscImage() = default;
@@ -56,6 +57,8 @@ public:
     virtual const std::vector<Entry>& Entries() const = 0;
     // The volume label (may be empty).
     virtual const std::string& VolumeLabel() const = 0;
+    // The file that holds the sectors: the image itself, or a cue sheet's BIN.
+    virtual const std::string& DataFile() const = 0;
     // The entry at DOS or POSIX path PATH, matched ignoring ASCII case;
     // nullptr if none. "" and "." are the root, which has no entry.
     const Entry* Find(const std::string& path) const;

@@ -108,14 +108,15 @@ bool HoldsUdf(const std::string& path) {
 
 class IsoImage : public DiscImage {
 public:
-    IsoImage(iso9660_t* p, uint64_t nBlocks, bool bRaw)
-        : m_p(p), m_nBlocks(nBlocks), m_bRaw(bRaw) {}
+    IsoImage(iso9660_t* p, uint64_t nBlocks, bool bRaw, const std::string& dataFile)
+        : m_p(p), m_nBlocks(nBlocks), m_bRaw(bRaw), m_dataFile(dataFile) {}
     ~IsoImage() override { iso9660_close(m_p); }
 
     bool Load(std::string* pError);
 
     const std::vector<Entry>& Entries() const override { return m_entries; }
     const std::string& VolumeLabel() const override { return m_label; }
+    const std::string& DataFile() const override { return m_dataFile; }
     bool ReadFile(const Entry& entry, const std::function<bool(const uint8_t*, size_t)>& sink,
                   std::string* pError) const override;
 
@@ -130,6 +131,7 @@ private:
     // Raw sectors (2352 bytes): libcdio takes the data out of one at a
     // time only.
     bool m_bRaw;
+    std::string m_dataFile;
     std::vector<Entry> m_entries;
     std::string m_label;
     std::set<uint32_t> m_visited;
@@ -216,6 +218,8 @@ bool IsoImage::Load(std::string* pError) {
             e.bLink =
                 st->rr.b3_rock == yep && st->rr.psz_symlink != nullptr && st->rr.i_symlink > 0;
             e.bDirectory = !e.bLink && st->type == iso9660_stat_s::_STAT_DIR;
+            if (st->rr.b3_rock == yep)
+                e.bExecutable = (st->rr.st_mode & 0111) != 0;
             if (e.bDirectory) {
                 if (dir.depth + 1 >= kMaxDepth) {
                     *pError = "the image is damaged: its folders nest deeper than " +
@@ -296,15 +300,22 @@ std::unique_ptr<DiscImage> DiscImage::Open(const std::string& image, std::string
         }
     }
     const uint64_t bytes = FileBytes(data);
-    iso9660_t* p = nullptr;
-    if (sectorSize != 2352)
-        p = iso9660_open_ext(data.c_str(), ISO_EXTENSION_ALL);
-    if (p == nullptr && sectorSize != 2048) {
-        p = iso9660_open_fuzzy_ext(data.c_str(), ISO_EXTENSION_ALL, 64);
-        if (p != nullptr)
+    // Rock Ridge first: its names are the ones the disc was made from, and
+    // it alone has modes and links. Joliet's otherwise, then ISO 9660's.
+    auto open = [&](iso_extension_mask_t mask) {
+        iso9660_t* p = nullptr;
+        if (sectorSize != 2352 && (p = iso9660_open_ext(data.c_str(), mask)) != nullptr) {
+            sectorSize = 2048;
+            return p;
+        }
+        if (sectorSize != 2048 && (p = iso9660_open_fuzzy_ext(data.c_str(), mask, 64)) != nullptr)
             sectorSize = 2352;
-    } else if (p != nullptr) {
-        sectorSize = 2048;
+        return p;
+    };
+    iso9660_t* p = open(ISO_EXTENSION_ROCK_RIDGE);
+    if (p != nullptr && iso9660_have_rr(p, 1000) != yep) {
+        iso9660_close(p);
+        p = open(ISO_EXTENSION_ALL);
     }
     if (p == nullptr) {
         *pError = HoldsUdf(data) ? "the image holds only a UDF file system, which brino does "
@@ -314,7 +325,7 @@ std::unique_ptr<DiscImage> DiscImage::Open(const std::string& image, std::string
         return nullptr;
     }
     std::unique_ptr<IsoImage> disc(
-        new IsoImage(p, bytes / static_cast<uint64_t>(sectorSize), sectorSize != 2048));
+        new IsoImage(p, bytes / static_cast<uint64_t>(sectorSize), sectorSize != 2048, data));
     if (!disc->Load(pError))
         return nullptr;
     return disc;

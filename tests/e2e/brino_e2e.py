@@ -1104,6 +1104,55 @@ def scenario_open_document(run):
         fail("the recorder was started instead of the document being opened")
 
 
+def scenario_disc_image(run):
+    """brino IMAGE: the screen plays from a disc image of the test data, the
+    chosen program starts from the copy unpacked into the cache, and a
+    second run (a dry run) reuses that copy."""
+    if not shutil.which("xorriso"):
+        skip("xorriso is needed to make the disc image")
+    run.start_display()
+    run.make_data()
+    image = os.path.join(run.dir, "image", "disc.iso")
+    os.makedirs(os.path.dirname(image))
+    r = subprocess.run(["xorriso", "-as", "mkisofs", "-quiet", "-R", "-J", "-V", "E2E_DISC",
+                        "-m", "image", "-o", image, run.dir], capture_output=True, text=True)
+    if r.returncode != 0:
+        fail("xorriso: %s" % r.stderr.strip())
+    cache = os.path.join(run.dir, "cache")
+    here = os.path.join(run.dir, "image")
+    run.start_brino("--mute", "--cache", cache, image, cwd=here)
+    win = run.find_window()
+    x, y = check_placement(run, win)
+    expect_frames(run, picture_probe(x, y), INTRO, "introduction frames from the image")
+    click_area(run, x, y, 1)
+    expect_closed(run, 10, "launcher still running after the hand-off")
+    rec = read_record(run)
+    if rec is None:
+        fail("the program was not started from the image")
+    copies = os.listdir(cache)
+    if len(copies) != 1 or not copies[0].startswith("E2E_DISC-"):
+        fail("the cache holds %s, expected one E2E_DISC folder" % copies)
+    disc = os.path.join(cache, copies[0])
+    if not run.same_dir(rec["cwd"], os.path.join(disc, "prog")):
+        fail("program ran in %s, expected the unpacked copy's prog" % rec["cwd"])
+    os.remove(run.record)
+
+    run.start_brino("--dry-run", "--mute", "--cache", cache, image, cwd=here)
+    win = run.find_window()
+    x, y = check_placement(run, win)
+    watch(run, *picture_probe(x, y), stop=lambda s: close_to(s[-1], INTRO[-1]), timeout=15)
+    click_area(run, x, y, 0)
+    status = run.wait_exit(15)
+    if status != 0:
+        fail("dry run from the image ended with status %s" % status)
+    m = re.match(r"^would start: program (.*) in (.*)\n$", run.out())
+    if not m or not run.same_dir(m.group(2), os.path.join(disc, "prog")):
+        fail("dry run from the image printed %r" % run.out())
+    if os.listdir(cache) != copies or "unpacking" in run.err():
+        fail("the second run did not reuse the copy: %s, %r" % (os.listdir(cache), run.err()))
+    expect_nothing_started(run, "the dry run from the image started the program")
+
+
 def wine_processes(run):
     """pid -> command line of the processes carrying this run's record path
     (everything Wine starts in this run's session)."""
@@ -1128,7 +1177,7 @@ SCENARIOS = {"click": scenario_click, "close": scenario_close, "bad_pak": scenar
              "make": scenario_make, "document": scenario_document, "link": scenario_link,
              "missing": scenario_missing, "linux_wine": scenario_linux_wine,
              "open_document": scenario_open_document,
-             "shipped_demo": scenario_shipped_demo}
+             "shipped_demo": scenario_shipped_demo, "disc_image": scenario_disc_image}
 
 
 def main():

@@ -1,9 +1,11 @@
 #include "image/Newdib.h"
 #include "pak/PakWriter.h"
+#include "tests/support/DiscImages.h"
 #include "tests/support/RunProcess.h"
 #include "tests/support/TestFiles.h"
 #include "tests/view/LauncherData.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -314,4 +316,51 @@ TEST(BrinoCheck, DeclaredSizesDoNotWrapAtFourGibibytes) {
                   std::string::npos)
             << r.out;
     }
+}
+
+// A disc image is checked as its directory is, whatever names it holds and
+// however its sectors are stored.
+TEST(BrinoCheck, DiscImagesOfEachKind) {
+    if (!HaveXorriso()) {
+        const char* allow = std::getenv("BRINO_ALLOW_MISSING_TOOLS");
+        if (allow != nullptr && std::string(allow) == "1")
+            GTEST_SKIP() << "xorriso missing";
+        FAIL() << "xorriso is needed (scripts/install-deps.sh)";
+    }
+    TempDir dir;
+    WriteFileBytes(dir / "src/FILES/BRINO.INI", std::string(kExample));
+    WriteFileBytes(dir / "src/SOUND/TICK.WAV", std::string("RIFF"));
+    WriteFileBytes(dir / "src/SOUND/PRESS.WAV", std::string("RIFF"));
+    MakePak(dir / "src/FILES/SCREEN.PAK", 24 + 3 * 10, 640, 480);
+    MakeExecutable(dir / "src/INSTALL/SETUP.EXE");
+    MakeExecutable(dir / "src/TOUR/TOUR.EXE");
+    MakeExecutable(dir / "src/EXTRAS/VIEWER.EXE");
+    struct Case {
+        const char* what;
+        const char* options;
+        int sectorSize; // 0: the ISO itself
+    } cases[] = {{"ISO 9660 level 1", "-iso-level 1 --norock", 0},
+                 {"Joliet", "-J --norock", 0},
+                 {"Rock Ridge", "-R", 0},
+                 {"BIN/CUE", "-R -J", 2352}};
+    ScopedEnv cache("XDG_CACHE_HOME", dir / "cache");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string iso = dir / (std::string(c.what).substr(0, 3) + ".iso");
+        ASSERT_TRUE(MakeIso(dir / "src", iso, c.options));
+        std::string image = iso;
+        if (c.sectorSize != 0) {
+            ASSERT_TRUE(MakeBinCue(iso, dir / "disc.bin", dir / "disc.cue", c.sectorSize));
+            image = dir / "disc.cue";
+        }
+        ProcessResult r = Check(ShellQuote(image));
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("OK: the launcher would run as configured."), std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find(dir / "cache/brino/discs/"), std::string::npos) << r.out;
+    }
+    WriteFileBytes(dir / "bad.iso", std::string(64 * 1024, 'x'));
+    ProcessResult bad = Check(ShellQuote(dir / "bad.iso"));
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("cannot read the disc image"), std::string::npos) << bad.err;
 }

@@ -1,5 +1,6 @@
-// brino-check [--json] [--overlay OUT.png] [--memory-limit SIZE] [DIR]: reads
-// DIR/FILES/BRINO.INI exactly as the launcher does and reports what the
+// brino-check [--json] [--overlay OUT.png] [--memory-limit SIZE] [DIR|IMAGE]:
+// reads DIR/FILES/BRINO.INI (or a disc image's, unpacked into the disc
+// cache as `brino IMAGE` does) exactly as the launcher does and reports what the
 // launcher would use and what would go wrong. Exit status: 0 when the launcher would run as
 // configured, 1 when problems were found, 2 on a usage error or an unreadable directory or file.
 #include "tools/ToolKit.h"
@@ -8,6 +9,8 @@
 
 #include "brino/Version.h"
 #include "launcher/MemoryBudget.h"
+#include "platform/DiscCache.h"
+#include "platform/DiscImage.h"
 #include "platform/Exceptions.h"
 
 #include <cstdio>
@@ -26,6 +29,8 @@ void PrintUsage() {
                 "launcher's own readers and prints the configuration, the message boxes the\n"
                 "launcher would show while reading it, and the problems found: malformed\n"
                 "lines, counts beyond the limits, and files that do not exist.\n"
+                "DIR may be a disc image (.iso, or .cue with its .bin): it is checked in its\n"
+                "copy unpacked into the disc cache, where brino runs it from.\n"
                 "\n"
                 "  --json   print one JSON object instead of text\n"
                 "  --overlay OUT.png  write the last introduction frame with each button's\n"
@@ -204,8 +209,19 @@ int main(int argc, char** argv) {
     const std::string overlay =
         pOverlay->count() > 0 ? std::filesystem::absolute(overlayPath, ecOverlay).string() : "";
 
+    // A disc image is checked in its unpacked copy in the disc cache, the
+    // folder `brino IMAGE` runs from.
+    std::string dataDir = dir;
+    if (DiscImage::LooksLikeImage(dir)) {
+        DiscFolder folder;
+        if (!PrepareDiscFolder(dir, "", StderrDiscProgress(kTool, dir), &folder, &error)) {
+            toolkit::PrintError(kTool, error);
+            return toolkit::kExitUsage;
+        }
+        dataDir = folder.dataDir;
+    }
     std::error_code ec;
-    std::filesystem::current_path(dir, ec);
+    std::filesystem::current_path(dataDir, ec);
     if (ec) {
         toolkit::PrintError(kTool, "cannot read directory " + dir + ": " + ec.message());
         return toolkit::kExitUsage;

@@ -1,7 +1,8 @@
 // brino-make: launcher data from a readable project and ordinary pictures.
 //   brino-make build PROJECT.toml OUTDIR   the project to a data directory
 //                                          (--start-files: and the start files)
-//   brino-make unpack DATADIR PROJECTDIR   a data directory back to a project
+//   brino-make unpack DATADIR PROJECTDIR   a data directory (or a disc image
+//                                          holding one) back to a project
 //   brino-make new PROJECTDIR              a small project to start from
 // Exit status: 0 done; 1 the work failed (problems are listed, nothing was
 // written by build); 2 usage error.
@@ -11,6 +12,9 @@
 #include "tools/brino-make/Progress.h"
 #include "tools/brino-make/StartFiles.h"
 #include "tools/brino-make/Unpack.h"
+
+#include "platform/DiscCache.h"
+#include "platform/DiscImage.h"
 
 #include <CLI/CLI.hpp>
 
@@ -55,7 +59,10 @@ int main(int argc, char** argv) {
                     "also write autorun.inf, autorun.sh and START HERE.txt at OUTDIR's root");
     CLI::App* unpack = app.add_subcommand(
         "unpack", "Writes PROJECTDIR/brino.toml, every frame as a PNG and the sounds from DATADIR");
-    unpack->add_option("DATADIR", dataDir, "an existing launcher data directory")->required();
+    unpack
+        ->add_option("DATADIR", dataDir,
+                     "an existing launcher data directory, or a disc image holding one")
+        ->required();
     unpack->add_option("PROJECTDIR", projectDir, "a new or empty directory")->required();
     CLI::App* create = app.add_subcommand("new", "Writes a small starting project to PROJECTDIR");
     create->add_option("PROJECTDIR", newDir, "a new or empty directory")->required();
@@ -94,6 +101,15 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> problems;
     if (unpack->parsed()) {
+        // A disc image is read from its copy unpacked into the disc cache.
+        if (DiscImage::LooksLikeImage(dataDir)) {
+            DiscFolder folder;
+            std::string error;
+            if (!PrepareDiscFolder(dataDir, "", StderrDiscProgress("brino-make", dataDir), &folder,
+                                   &error))
+                return Report({error}, {});
+            dataDir = folder.dataDir;
+        }
         UnpackDataDir(dataDir, projectDir, &problems);
         return Report(problems, {});
     }
