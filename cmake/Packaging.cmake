@@ -4,7 +4,9 @@
 # - Linux: a Debian package brino_X.Y.Z_amd64.deb. Programs in bin/, manual
 #   pages gzipped in share/man/man1/, the demo data the build drew in
 #   share/brino/demo/, README, changelog, licence and Debian's copyright
-#   file in share/doc/brino/. Run-time dependencies come from the shared
+#   file in share/doc/brino/, a desktop entry in share/applications/ that
+#   offers "Open with Brino" for folders and ISO and CUE images (hidden from
+#   the menus: brino needs a disc to run). Run-time dependencies come from the shared
 #   libraries the programs link (dpkg-shlibdeps), never typed by hand.
 # - Windows (the win32 cross build): brino-X.Y.Z-win32.zip. The .exe files
 #   at the top, the demo data in demo/ with a brino.exe of its own beside
@@ -76,6 +78,8 @@ else()
     install(DIRECTORY ${CMAKE_BINARY_DIR}/demo-data/
             DESTINATION ${CMAKE_INSTALL_DATADIR}/brino/demo USE_SOURCE_PERMISSIONS)
   endif()
+
+  install(FILES docs/desktop/brino.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
   # Debian's changelog of the package, gzipped as its policy asks; the
   # project's own changelog beside it.

@@ -9,7 +9,7 @@ PACKAGES=(
   g++ cmake ninja-build make pkg-config
   zlib1g-dev libiso9660-dev libcdio-dev
   libcli11-dev nlohmann-json3-dev libtomlplusplus-dev libspng-dev libimagequant-dev
-  scdoc dpkg-dev lintian man-db
+  scdoc dpkg-dev lintian man-db desktop-file-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick
   clang libclang-rt-14-dev

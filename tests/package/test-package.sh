@@ -5,7 +5,9 @@
 #     every program prints the project's version, brino-check passes the
 #     demo, the launcher runs the demo with --dry-run and a key press under
 #     Xvfb (--version alone where there is no Xvfb), and `man` finds every
-#     program's page; lintian reports no error; dpkg -r leaves nothing;
+#     program's page; the desktop entry passes desktop-file-validate and
+#     offers brino for folders and ISO and CUE images; lintian reports no
+#     error; dpkg -r leaves nothing;
 #   - the Windows zip, unpacked in a fresh folder, runs its demo\brino.exe
 #     under Wine in the same way (skipped where Wine is not set up).
 # The package is always removed again, so that no other test meets an
@@ -75,6 +77,20 @@ else
   echo "skipped: no Xvfb or xdotool, so the installed launcher was checked with --version only"
 fi
 
+desktop=/usr/share/applications/brino.desktop
+if [ ! -f "$desktop" ]; then
+  fail "$desktop is not installed"
+elif ! command -v desktop-file-validate >/dev/null; then
+  echo "skipped: no desktop-file-validate (desktop-file-utils), so $desktop was not validated"
+else
+  desktop-file-validate "$desktop" && ok "desktop-file-validate $desktop" ||
+    fail "desktop-file-validate reports errors in $desktop"
+  for type in inode/directory application/x-cd-image application/x-cue; do
+    grep -q "^MimeType=.*$type;" "$desktop" && ok "Open with Brino for $type" ||
+      fail "$desktop offers brino for no $type"
+  done
+fi
+
 # lintian exits non-zero on errors only; its warnings are shown.
 lintian --fail-on error "$deb" 2>/dev/null && ok "lintian" || fail "lintian reports errors"
 
@@ -83,7 +99,7 @@ $SUDO dpkg -r brino >/dev/null
 installed=0
 left=""
 while IFS= read -r f; do
-  case "$f" in /. | /usr | /usr/bin | /usr/share | /usr/share/doc | /usr/share/man | /usr/share/man/man1) continue ;; esac
+  case "$f" in /. | /usr | /usr/bin | /usr/share | /usr/share/applications | /usr/share/doc | /usr/share/man | /usr/share/man/man1) continue ;; esac
   [ -e "$f" ] && left="$left $f"
 done <<<"$files"
 status=$(dpkg-query -W -f='${Status}' brino 2>/dev/null || true)
