@@ -10,5 +10,5 @@ void ShowDiscImageNotice(const std::string& text) {
         text + "\n\nWindows opens disc images itself: double-click the image to show it as a "
                "drive, then start brino.exe on that drive (or give brino.exe the drive, such "
                "as E:\\).";
-    ::MessageBoxA(NULL, message.c_str(), "Brino", MB_OK | MB_ICONINFORMATION);
+    ::MessageBoxA(NULL, message.c_str(), "brino", MB_OK | MB_ICONINFORMATION);
 }

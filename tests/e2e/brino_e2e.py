@@ -1107,7 +1107,8 @@ def scenario_open_document(run):
 def scenario_disc_image(run):
     """brino IMAGE: the screen plays from a disc image of the test data, the
     chosen program starts from the copy unpacked into the cache, and a
-    second run (a dry run) reuses that copy."""
+    second run (a dry run) reuses that copy. brino.exe, which leaves images
+    to Windows, says so in a message box and ends with status 2."""
     if not shutil.which("xorriso"):
         skip("xorriso is needed to make the disc image")
     run.start_display()
@@ -1118,6 +1119,16 @@ def scenario_disc_image(run):
                         "-m", "image", "-o", image, run.dir], capture_output=True, text=True)
     if r.returncode != 0:
         fail("xorriso: %s" % r.stderr.strip())
+    if run.wine:
+        run.start_brino("Z:" + image.replace("/", "\\"))
+        box = run.find_named("brino")
+        time.sleep(2)  # Wine maps the box before it paints it
+        run.x("xdotool", "windowfocus", "--sync", box)
+        run.x("xdotool", "key", "Return")
+        status = run.wait_exit(30)
+        if status != 2 or "cannot read the disc image" not in run.err():
+            fail("brino.exe IMAGE: status %s, stderr %r" % (status, run.err()))
+        return
     cache = os.path.join(run.dir, "cache")
     here = os.path.join(run.dir, "image")
     run.start_brino("--mute", "--cache", cache, image, cwd=here)
