@@ -1,6 +1,6 @@
 // brino-make run as a process: its command line and exit codes, a build that
-// carries the author's files over, and a new project that builds.
-#include "platform/ProcessLife.h"
+// carries the author's files over, and a new project that builds (what the
+// output folder keeps across builds, stopped ones included: OutputFolderTest).
 #include "tests/make/MakeFixtures.h"
 #include "tests/support/RunProcess.h"
 #include "tests/support/TestFiles.h"
@@ -14,13 +14,6 @@ namespace {
 
 ProcessResult Make(const std::string& args) {
     return RunProcess(std::string(BRINO_MAKE_EXE) + " " + args);
-}
-
-// The id of a process that has ended: a shell's, after it has.
-std::string EndedProcessId() {
-    ProcessResult r = RunProcess("sh -c 'echo $$'");
-    EXPECT_EQ(r.status, 0);
-    return r.out.substr(0, r.out.find('\n'));
 }
 
 } // namespace
@@ -110,39 +103,4 @@ TEST(BrinoMakeTool, NewProjectBuildsAndUnpackRefusesToOverwrite) {
     r = Make("unpack " + ShellQuote(tmp / "data") + " " + ShellQuote(tmp / "start"));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("is not empty"), std::string::npos);
-}
-
-TEST(BrinoMakeTool, BuildRemovesWhatInterruptedBuildsOfTheSameOutputLeft) {
-    TempDir tmp;
-    WriteSmallProject(tmp / "project");
-    const std::string build =
-        "build -q " + ShellQuote(tmp / "project/brino.toml") + " " + ShellQuote(tmp / "out");
-    const std::string pid = EndedProcessId();
-    const std::string ended = ".out.brino-make-" + pid;
-    auto leave = [&](const std::string& name) {
-        WriteFileBytes(tmp / (name + "/FILES/BRINO.INI"), std::string("left"));
-    };
-
-    // Stopped between the swap's two renames: the output is missing and the
-    // swapped-out directory holds the only copy of the previous data.
-    leave(ended);
-    leave(ended + "-old");
-    ASSERT_EQ(Make(build).status, 0);
-    EXPECT_FALSE(fs::exists(tmp / ended));
-    EXPECT_TRUE(fs::exists(tmp / (ended + "-old")));
-
-    // With the output there, every leftover of an ended build goes; a running
-    // build's, another output's and names of another form stay.
-    leave(ended);
-    const std::vector<std::string> kept = {".out.brino-make-" + std::to_string(CurrentProcessId()),
-                                           ".other.brino-make-" + pid, ".out.brino-make-12x",
-                                           ".out.brino-make-", ".out.brino-make-0" + pid};
-    for (const std::string& name : kept)
-        leave(name);
-    ASSERT_EQ(Make(build).status, 0);
-    EXPECT_FALSE(fs::exists(tmp / ended));
-    EXPECT_FALSE(fs::exists(tmp / (ended + "-old")));
-    for (const std::string& name : kept)
-        EXPECT_TRUE(fs::exists(tmp / name)) << name;
-    EXPECT_EQ(ReadFileBytes(tmp / "out/FILES/BRINO.INI").rfind("SOUND\\TICK.WAV", 0), 0u);
 }

@@ -165,8 +165,9 @@ bool BuildDataDir(const std::string& projectFile, const std::string& outDir,
     if (!ReadProjectFile(projectFile, &project, &r->problems))
         return false;
     // The data directory is replaced as a whole: it must not hold the project.
+    // The output is resolved once, for this check and the writer alike.
     std::error_code ec;
-    const fs::path outPath = fs::weakly_canonical(fs::absolute(outDir, ec), ec);
+    const fs::path outPath = ResolveOutputDir(outDir);
     const fs::path home =
         fs::weakly_canonical(fs::absolute(project.dir.empty() ? "." : project.dir, ec), ec);
     const std::string outText = outPath.string(), homeText = home.string();
@@ -326,7 +327,7 @@ bool BuildDataDir(const std::string& projectFile, const std::string& outDir,
                                       out[i].dosPath + "' goes");
     if (!r->problems.empty())
         return false;
-    const bool ok = WriteDataDir(outDir, out, &r->problems, &r->warnings);
+    const bool ok = WriteDataDir(outPath, out, &r->problems, &r->warnings);
     r->secondsWriting =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - packed).count();
     return ok;
