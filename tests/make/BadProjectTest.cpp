@@ -82,6 +82,36 @@ const BadProject kCases[] = {
     {"11 buttons",
      [](const std::string& d) { Replace(d, "[[button]]", Buttons(10) + "[[button]]"); },
      "button count 11 is outside 0..10"},
+    // Counted as the file is read, before any frame is looked for.
+    {"11 buttons whose frames are missing",
+     [](const std::string& d) {
+         std::string more = Buttons(10);
+         for (size_t at; (at = more.find("art/go_0.png")) != std::string::npos;)
+             more.replace(at, 12, "art/no_*.png");
+         Replace(d, "[[button]]", more + "[[button]]");
+     },
+     "[[button]]: button count 11 is outside 0..10"},
+    // What the TOML parser would follow by recursion, refused before it
+    // sees the text; and a file no project comes near.
+    {"key of 200000 dotted parts",
+     [](const std::string& d) {
+         std::string key = "a";
+         for (int i = 0; i < 200000; ++i)
+             key += ".a";
+         Replace(d, "[press]", key + " = 1\n[press]");
+     },
+     "brino.toml:9: a key of more than 32 dotted parts"},
+    {"arrays nested 100000 deep",
+     [](const std::string& d) {
+         Replace(d, "[press]",
+                 "x = " + std::string(100000, '[') + std::string(100000, ']') + "\n[press]");
+     },
+     "brino.toml:9: brackets nested deeper than 32"},
+    {"project of 2 MiB",
+     [](const std::string& d) {
+         Replace(d, "[press]", "# " + std::string(2 << 20, 'x') + "\n[press]");
+     },
+     "brino.toml: larger than 1 MiB"},
     {"more than 257 frames",
      [](const std::string& d) {
          std::string list;
