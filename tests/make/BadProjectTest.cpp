@@ -6,9 +6,11 @@
 #include "tools/PngFile.h"
 #include "tools/brino-make/Build.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace fs = std::filesystem;
 
@@ -26,6 +28,25 @@ std::string Buttons(int n) {
     for (int k = 0; k < n; ++k)
         s += "\n[[button]]\nframes = [\"art/go_0.png\"]\narea = [0, 0, 1, 1]\nprogram = \"GO\"\n";
     return s;
+}
+
+// The PNG at `path` with its header declaring w x h (CRC made right) and,
+// with `spoilPixels`, its image data garbled: what only a decoder notices.
+void DeclareSize(const std::string& path, uint32_t w, uint32_t h, bool spoilPixels) {
+    std::string png = ReadFileBytes(path);
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<char>(w >> (24 - 8 * i));
+        png[20 + i] = static_cast<char>(h >> (24 - 8 * i));
+    }
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
+    for (int i = 0; i < 4; ++i)
+        png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+    if (spoilPixels) {
+        const size_t idat = png.find("IDAT");
+        for (size_t i = idat + 4; i < idat + 12 && i < png.size(); ++i)
+            png[i] = '\x55';
+    }
+    WriteFileBytes(path, png);
 }
 
 struct BadProject {
@@ -53,6 +74,16 @@ const BadProject kCases[] = {
          WriteIndexedPngFile(d + "/art/intro_1.png", TestPicture(9, 6, 1), nullptr);
      },
      "art/intro_1.png: 9x6, but the frames are 8x6 (the first frame, art/intro_0.png)"},
+    // Sizes come from the headers, before any picture is decoded: a frame
+    // whose pixels only a decoder would find broken, and a small file that
+    // declares a picture of a gigabyte, are refused for their size.
+    {"wrong size declared by a frame that does not decode",
+     [](const std::string& d) { DeclareSize(d + "/art/intro_1.png", 9, 6, true); },
+     "art/intro_1.png: 9x6, but the frames are 8x6 (the first frame, art/intro_0.png)"},
+    {"first frame declaring 16384x16384",
+     [](const std::string& d) { DeclareSize(d + "/art/intro_0.png", 16384, 16384, false); },
+     "art/intro_0.png: 16384x16384 is too large for one archive entry (256 MiB as a 256-colour "
+     "picture)"},
     {"size other than the project's",
      [](const std::string& d) { Replace(d, "[launcher]\n", "[launcher]\nsize = \"8x5\"\n"); },
      "art/intro_0.png: 8x6, but the frames are 8x5"},

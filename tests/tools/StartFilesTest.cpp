@@ -125,6 +125,8 @@ TEST(StartFiles, PlantedScratchNamesAreNotFollowed) {
     ASSERT_EQ(chmod((dir / "victim").c_str(), 0600), 0);
     std::filesystem::create_symlink(dir / "victim", dir / "out/autorun.sh.partial");
     std::filesystem::create_symlink(dir / "elsewhere", dir / "out/autorun.inf.partial");
+    std::filesystem::create_symlink(dir / "victim", dir / "out/autorun.sh.part");
+    std::filesystem::create_symlink(dir / "elsewhere", dir / "out/autorun.inf.part");
     WriteFileBytes(dir / "out/START HERE.txt.partial", std::string("an author's file"));
     std::string error;
     ASSERT_TRUE(startfiles::WriteStartFiles(dir / "out", "Disc", error)) << error;
