@@ -84,3 +84,24 @@ TEST(Overlay, OutlinesSitOnTheAreasOfTheLastIntroFrame) {
     for (int row = 0; row < 5; ++row)
         EXPECT_TRUE(Is(p, 36 + 2 + 1 * 2, 21 + 2 + row * 2, 255, 0, 255)) << row;
 }
+
+// As the launcher, the overlay decodes nothing when the frames together
+// declare more than the memory budget.
+TEST(Overlay, KeepsToTheMemoryBudget) {
+    TempDir dir;
+    WriteFileBytes(dir / "FILES/BRINO.INI",
+                   std::string("S.WAV\r\nS.WAV\r\n0\r\n2\r\n10\r\n0\r\n10\r\nP.PAK\r\n60x40\r\n"));
+    WriteFileBytes(dir / "S.WAV", std::string("RIFF"));
+    const std::vector<std::vector<BYTE>> frames = {Plain(60, 40, {255, 0, 0}),
+                                                   Plain(60, 40, {90, 90, 90})};
+    ASSERT_TRUE(WritePakFile((dir / "P.PAK").c_str(), frames, kPakLz));
+    const std::string command = std::string(BRINO_CHECK_EXE) + " --overlay " +
+                                ShellQuote(dir / "areas.png") + " " + ShellQuote(dir.path());
+    ProcessResult r = RunProcess(command + " --memory-limit 4K");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("--overlay: the frames are not decoded"), std::string::npos) << r.err;
+    EXPECT_FALSE(FileExists(dir / "areas.png"));
+    r = RunProcess(command + " --memory-limit 1M");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(FileExists(dir / "areas.png"));
+}
