@@ -214,6 +214,21 @@ TEST(BrinoCheck, AnsiBytesInJsonAreEscapedNotRefused) {
         << r.out;
 }
 
+// Control characters in the configuration reach no terminal raw: a program
+// line cannot overwrite the "Problems:" lines with "OK".
+TEST(BrinoCheck, TextReportEscapesControlCharacters) {
+    TempDir dir;
+    std::string ini = kExample;
+    const std::string hostile = "TOUR\\X\r\x1b[2KOK: the launcher would run as configured.\x1b[8m";
+    ini.replace(ini.find("TOUR\\TOUR.EXE"), 13, hostile);
+    WriteFileBytes(dir / "FILES/BRINO.INI", ini);
+    ProcessResult r = Check(ShellQuote(dir.path()));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.find_first_of("\r\x1b"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("runs TOUR\\X\\x0d\\x1b[2KOK: the launcher"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Problems:"), std::string::npos);
+}
+
 // The frames' declared decoded size against the memory budget: a bomb of 40
 // one-colour 16000 x 16000 pictures is named without being decoded; a
 // budget met exactly passes, one byte less does not.

@@ -9,6 +9,7 @@
 #include "brino/Version.h"
 #include "launcher/MemoryBudget.h"
 #include "platform/Exceptions.h"
+#include "platform/PrintableText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -125,15 +126,18 @@ std::string StartText(const StartPlan& p) {
     return text;
 }
 
+// Every text from the data goes through PrintableText: a control character
+// in the configuration could otherwise rewrite the lines printed before it.
 void PrintText(const DataCheckReport& r, const std::string& dir) {
     const CLaunchConfig& c = r.config;
-    std::printf("Configuration FILES\\BRINO.INI in %s\n", dir.c_str());
-    std::printf("  intro sound       %s\n", c.m_szIntroSound);
-    std::printf("  button sound      %s\n", c.m_szButtonSound);
+    auto text = [](const std::string& s) { return PrintableText(s); };
+    std::printf("Configuration FILES\\BRINO.INI in %s\n", text(dir).c_str());
+    std::printf("  intro sound       %s\n", text(c.m_szIntroSound).c_str());
+    std::printf("  button sound      %s\n", text(c.m_szButtonSound).c_str());
     std::printf("  buttons           %d\n", c.m_nButtons);
     std::printf("  intro frames      %d, every %d ms\n", c.m_nIntroFrames, c.m_nIntroPeriod);
     std::printf("  button frames     %d, every %d ms\n", c.m_nButtonFrames, c.m_nButtonPeriod);
-    std::printf("  pak file          %s\n", c.m_szPakFile);
+    std::printf("  pak file          %s\n", text(c.m_szPakFile).c_str());
     std::printf("  picture size      %dx%d\n", c.m_cxPicture, c.m_cyPicture);
     if (r.bDecodedSizeKnown)
         std::printf("  decoded size      %llu bytes (%s) of a budget of %s\n",
@@ -143,26 +147,27 @@ void PrintText(const DataCheckReport& r, const std::string& dir) {
     for (int k = 0; k < r.nButtonsRead; ++k) {
         const LAUNCHBUTTON& b = c.m_aButtons[k];
         std::printf("  button %d          areas %s and %s, runs %s\n", k,
-                    RectText(b.rcArea1).c_str(), RectText(b.rcArea2).c_str(), b.szProgram);
+                    RectText(b.rcArea1).c_str(), RectText(b.rcArea2).c_str(),
+                    text(b.szProgram).c_str());
         if (static_cast<size_t>(k) < r.starts.size()) {
             const StartPlan& p = r.starts[k];
             if (p.problem.empty())
-                std::printf("                    starts %s\n", StartText(p).c_str());
+                std::printf("                    starts %s\n", text(StartText(p)).c_str());
             else
-                std::printf("                    cannot start: %s\n", p.problem.c_str());
+                std::printf("                    cannot start: %s\n", text(p.problem).c_str());
         }
     }
     if (!r.messages.empty()) {
         std::printf("Messages the launcher would show while reading:\n");
         for (const std::string& m : r.messages)
-            std::printf("  \"%s\"\n", m.c_str());
+            std::printf("  \"%s\"\n", text(m).c_str());
     }
     if (r.problems.empty()) {
         std::printf("OK: the launcher would run as configured.\n");
     } else {
         std::printf("Problems:\n");
         for (const std::string& p : r.problems)
-            std::printf("  - %s\n", p.c_str());
+            std::printf("  - %s\n", text(p).c_str());
         std::printf("%zu problem%s found.\n", r.problems.size(), r.problems.size() == 1 ? "" : "s");
     }
 }

@@ -6,6 +6,7 @@
 // Exit status: 0 done; 1 the work failed (problems are listed, nothing was
 // written by build); 2 usage error.
 #include "brino/Version.h"
+#include "platform/PrintableText.h"
 #include "tools/brino-make/Build.h"
 #include "tools/brino-make/NewProject.h"
 #include "tools/brino-make/Progress.h"
@@ -21,11 +22,12 @@ namespace {
 
 const int kExitOk = 0, kExitFailed = 1, kExitUsage = 2;
 
+// Problems quote data (a configuration's lines, folder names): printable only.
 int Report(const std::vector<std::string>& problems, const std::vector<std::string>& warnings) {
     for (const std::string& w : warnings)
-        std::fprintf(stderr, "brino-make: warning: %s\n", w.c_str());
+        std::fprintf(stderr, "brino-make: warning: %s\n", PrintableText(w).c_str());
     for (const std::string& p : problems)
-        std::fprintf(stderr, "brino-make: %s\n", p.c_str());
+        std::fprintf(stderr, "brino-make: %s\n", PrintableText(p).c_str());
     return problems.empty() ? kExitOk : kExitFailed;
 }
 
