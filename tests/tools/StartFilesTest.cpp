@@ -272,6 +272,20 @@ TEST(BrinoMakeStartFiles, BuildWritesThemOnlyWhenAsked) {
     EXPECT_EQ(ReadFileBytes(dir / "My Disc/autorun.sh"), startfiles::AutorunSh());
     EXPECT_TRUE(FileExists(dir / "My Disc/START HERE.txt"));
 
+    // The project names the medium and its label.
+    WriteFileBytes(dir / "project/brino.toml",
+                   ReadFileBytes(dir / "project/brino.toml") +
+                       "\n[start-files]\ntitle = \" Sunrise D\u00e9mo \"\nlabel = \"SUNRISE\"\n");
+    r = RunProcess(tool + " build --quiet --start-files " + ShellQuote(dir / "project/brino.toml") +
+                   " " + ShellQuote(dir / "My Disc"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(ReadFileBytes(dir / "My Disc/autorun.inf")
+                  .find("\r\nlabel=SUNRISE\r\naction=Start Sunrise D\xC3\xA9mo\r\n"),
+              std::string::npos);
+    EXPECT_EQ(ReadFileBytes(dir / "My Disc/START HERE.txt")
+                  .rfind("Sunrise D\xC3\xA9mo\r\n============\r\n", 0),
+              0u);
+
     r = RunProcess(tool + " build --quiet " + ShellQuote(dir / "project/brino.toml") + " " +
                    ShellQuote(dir / "plain"));
     ASSERT_EQ(r.status, 0) << r.err;

@@ -199,6 +199,8 @@ bool BuildDataDir(const std::string& projectFile, const std::string& outDir,
     Project project;
     if (!ReadProjectFile(projectFile, &project, &r->problems))
         return false;
+    r->startTitle = project.startTitle;
+    r->startLabel = project.startLabel;
     // The data directory is replaced as a whole: it must not hold the project.
     // The output is resolved once, for this check and the writer alike.
     std::error_code ec;

@@ -385,7 +385,7 @@ bool ReadProjectFile(const std::string& path, Project* p, std::vector<std::strin
         pProblems->push_back(at + ": " + std::string(e.description()));
         return false;
     }
-    r.Unknown(root, "", {"launcher", "intro", "press", "button"});
+    r.Unknown(root, "", {"launcher", "intro", "press", "button", "start-files"});
 
     if (const toml::table* t = r.Table(root, "launcher", true))
         ReadLauncher(r, *t, p);
@@ -399,6 +399,11 @@ bool ReadProjectFile(const std::string& path, Project* p, std::vector<std::strin
         r.Unknown(*t, "[press]", {"period", "sound"});
         r.Int(*t, "[press]", "period", true, &p->pressPeriod);
         r.Sound(*t, "[press]", &p->pressSound);
+    }
+    if (const toml::table* t = r.Table(root, "start-files", false)) {
+        r.Unknown(*t, "[start-files]", {"title", "label"});
+        r.String(*t, "[start-files]", "title", false, &p->startTitle);
+        r.String(*t, "[start-files]", "label", false, &p->startLabel);
     }
     if (const toml::node* node = root.get("button")) {
         const toml::array* buttons = node->as_array();
@@ -447,6 +452,13 @@ std::string ProjectFileText(const Project& p) {
     s += "\n[press]  # what all buttons share; the period also holds the first intro frame\n";
     s += "period = " + std::to_string(p.pressPeriod) + "\n";
     s += "sound = " + SoundText(p.pressSound) + "\n";
+    if (!p.startTitle.empty() || !p.startLabel.empty()) {
+        s += "\n[start-files]  # for build --start-files; default: the output folder's name\n";
+        if (!p.startTitle.empty())
+            s += "title = " + Quote(p.startTitle, false) + "\n";
+        if (!p.startLabel.empty())
+            s += "label = " + Quote(p.startLabel, false) + "\n";
+    }
     for (const ProjectButton& b : p.buttons) {
         s += "\n[[button]]\n";
         s += "name = " + Quote(b.name, false) + "\n";
