@@ -40,7 +40,8 @@ std::map<std::string, std::string> AuthorsView(const std::string& dir) {
         const std::string rel = it->path().lexically_relative(dir).generic_string();
         struct stat st {};
         lstat(it->path().c_str(), &st);
-        const std::string mode = std::to_string(st.st_mode & 07777);
+        const std::string mode = std::to_string(st.st_mode & 07777) + " " +
+                                 std::to_string(st.st_uid) + ":" + std::to_string(st.st_gid);
         if (it->is_symlink())
             view[rel] = "link " + fs::read_symlink(it->path()).string();
         else if (it->is_directory())
@@ -92,12 +93,17 @@ protected:
         WriteFileBytes(out + "/SOUND/extra.wav", std::string("RIFF mine"));
         ASSERT_EQ(chmod((out + "/docs").c_str(), 02750), 0);
         ASSERT_EQ(chmod((out + "/docs/sub").c_str(), 0700), 0);
+        // Another owner, where this process may give one.
+        if (geteuid() == 0) {
+            ASSERT_EQ(lchown((out + "/docs/sub").c_str(), 4321, 4321), 0);
+        }
         fs::create_directory_symlink("docs", out + "/docs-link");
         fs::create_symlink("README.txt", out + "/readme-link");
         fs::create_symlink(tmp / "outside.txt", out + "/outside-link");
         fs::create_symlink("nowhere", out + "/dangling");
         fs::create_symlink(tmp / "victim", out + "/FILES/SMALL.PAK.partial");
         fs::create_symlink(tmp / "victim", out + "/SOUND/TICK.WAV.partial");
+        fs::create_hard_link(tmp / "victim", out + "/SOUND/PRESS.WAV.partial");
         ASSERT_EQ(chmod(out.c_str(), 0700), 0);
     }
 
@@ -123,7 +129,7 @@ TEST_F(OutputFolder, RebuildKeepsLinksFoldersModesAndEveryFile) {
     const std::string out = tmp / "out";
     MakeAuthorsOutput(out);
     const auto view = AuthorsView(out);
-    ASSERT_EQ(view.at("docs"), "dir " + std::to_string(02750));
+    ASSERT_EQ(view.at("docs").rfind("dir " + std::to_string(02750) + " ", 0), 0u);
     for (int round = 0; round < 2; ++round) {
         ProcessResult r = RunProcess(std::string(BRINO_MAKE_EXE) + " " + Build(out));
         ASSERT_EQ(r.status, 0) << r.err;
@@ -194,10 +200,10 @@ TEST_F(OutputFolder, FilesAddedAndBuildsRunMeanwhileSurvive) {
         SetWriterStepHook(nullptr);
         auto view = before;
         if (added) {
-            view["added.txt"] =
-                "file " + std::to_string(0666 & ~GetUmask()) + " added at " + std::to_string(at);
-            view["README.txt"] =
-                "file " + std::to_string(0666 & ~GetUmask()) + " read me " + std::to_string(at);
+            const std::string mine = std::to_string(0666 & ~GetUmask()) + " " +
+                                     std::to_string(geteuid()) + ":" + std::to_string(getegid());
+            view["added.txt"] = "file " + mine + " added at " + std::to_string(at);
+            view["README.txt"] = "file " + mine + " read me " + std::to_string(at);
         }
         ExpectIntact(out, view);
         EXPECT_TRUE(result.warnings.empty()) << result.warnings[0];
