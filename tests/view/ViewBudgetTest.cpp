@@ -6,6 +6,7 @@
 #include "image/Newdib.h"
 
 #include "launcher/MemoryBudget.h"
+#include "pak/PakReader.h"
 #include "pak/PakWriter.h"
 #include "platform/GlobalMemory.h"
 #include "platform/gdi/GdiObject.h"
@@ -90,6 +91,20 @@ TEST_F(ViewBudgetTest, ADecompressionBombIsRefusedBeforeAnythingIsDecoded) {
     ExpectRefusedWithNothingLeft(
         {"10240043120 bytes", "more than the memory budget of", "--memory-limit 10G"});
     EXPECT_LT(peak - before, 64 * 1024) << "peak resident KiB " << peak << ", before " << before;
+    EXPECT_EQ(nBlocks, GlobalBlockCount());
+}
+
+// 16 entries of 256 MiB declare 4 GiB, which a 32-bit sum would see as 0:
+// the total is counted in 64 bits and refused whatever the budget.
+TEST_F(ViewBudgetTest, DeclaredSizesAreAddedUpWithoutWrappingAtFourGibibytes) {
+    config.nIntroFrames = 16;
+    WriteLauncherData(dir.path(), config, 0);
+    WriteDeclaredSizePak(dir / "FILES/SCREEN.PAK", 16, kPakMaxUnpackedSize);
+    const long nBlocks = GlobalBlockCount();
+    m_inDir.reset(new ScopedChdir(dir.path()));
+    ASSERT_TRUE(host.Create(NULL, "", WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
+                            CRect(0, 0, config.cxPicture + 6, config.cyPicture + 24)));
+    ExpectRefusedWithNothingLeft({"the 16 pictures decode to 4294967296 bytes (4 GiB)"});
     EXPECT_EQ(nBlocks, GlobalBlockCount());
 }
 
