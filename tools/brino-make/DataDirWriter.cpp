@@ -411,10 +411,6 @@ bool WriteDataDir(const fs::path& target, const std::vector<DataDirFile>& files,
         return false;
     }
     const fs::path parent = target.parent_path();
-    const std::string tag =
-        ".brino-make-" + std::to_string(CurrentProcessId()) + "-" + std::to_string(++g_nBuilds);
-    const std::string freshName = "." + name + tag, oldName = freshName + "-old";
-    const fs::path fresh = parent / freshName, old = parent / oldName;
     std::set<std::string> written;
     for (const DataDirFile& f : files)
         written.insert(Folded(f.dosPath));
@@ -433,10 +429,24 @@ bool WriteDataDir(const fs::path& target, const std::vector<DataDirFile>& files,
     DealWithLeftovers(target, written, pWarnings);
     st = fs::symlink_status(target, ec);
     const bool exists = fs::is_directory(st);
-    if (!fs::create_directory(fresh, ec)) {
-        pProblems->push_back("cannot create " + fresh.string() + ": " +
-                             (ec ? ec.message() : "it exists"));
-        return false;
+    // Names no other work directory has: a stopped process of the same id
+    // (ids come round again) may have left some.
+    std::string freshName, oldName;
+    fs::path fresh, old;
+    for (int tries = 0;; ++tries) {
+        freshName = "." + name + ".brino-make-" + std::to_string(CurrentProcessId()) + "-" +
+                    std::to_string(++g_nBuilds);
+        oldName = freshName + "-old";
+        fresh = parent / freshName;
+        old = parent / oldName;
+        const fs::file_status o = fs::symlink_status(old, ec);
+        if (!fs::exists(o) && !fs::is_symlink(o) && fs::create_directory(fresh, ec))
+            break;
+        if (ec || tries == 100) {
+            pProblems->push_back("cannot create " + fresh.string() + ": " +
+                                 (ec ? ec.message() : "it exists"));
+            return false;
+        }
     }
     // Private while it is built; the old directory's mode (or the one a new
     // folder gets here) at the end.
