@@ -76,6 +76,15 @@ def bmp8(color, marker):
     return head + info + pal + bytes(rows)
 
 
+def wave(ms=50, rate=22050):
+    """A mono 16-bit PCM wave file of `ms` milliseconds of silence."""
+    data = bytes(rate * ms // 1000 * 2)
+    fmt = struct.pack("<HHIIHH", 1, 1, rate, rate * 2, 2, 16)
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + \
+        b"data" + struct.pack("<I", len(data)) + data
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
 class Run:
     def __init__(self, args, workdir):
         self.args = args
@@ -582,7 +591,8 @@ def scenario_tools(run):
     run.make_data()
     os.makedirs(os.path.join(run.dir, "SOUND"))
     for name in ("TICK.WAV", "PRESS.WAV"):
-        open(os.path.join(run.dir, "SOUND", name), "wb").close()
+        with open(os.path.join(run.dir, "SOUND", name), "wb") as f:
+            f.write(wave())
     check = run.run_captured(run.program("brino-check", "--json", "."), cwd=run.dir, timeout=60)
     if check.returncode != 0:
         fail("brino-check on good data: status %d\n%s" % (check.returncode, check.stdout))
