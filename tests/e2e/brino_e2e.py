@@ -76,9 +76,9 @@ def bmp8(color, marker):
     return head + info + pal + bytes(rows)
 
 
-def wave(ms=50, rate=22050):
-    """A mono 16-bit PCM wave file of `ms` milliseconds of silence."""
-    data = bytes(rate * ms // 1000 * 2)
+def wave(data_bytes=2206, rate=22050):
+    """A mono 16-bit PCM wave file of `data_bytes` bytes of silence."""
+    data = bytes(data_bytes)
     fmt = struct.pack("<HHIIHH", 1, 1, rate, rate * 2, 2, 16)
     body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + \
         b"data" + struct.pack("<I", len(data)) + data
@@ -299,13 +299,20 @@ class Run:
                      WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv,wineoss.drv=")
         return e
 
-    def start_brino(self, *args, cwd=None):
+    def start_brino(self, *args, cwd=None, keep_err=False):
         """brino with `args`, in the data directory unless `cwd` says
-        otherwise; its standard output goes to a file (out())."""
+        otherwise; its standard output goes to a file (out()), and with
+        `keep_err` its standard error too (err())."""
         self.out_path = os.path.join(self.dir, "brino-out.txt")
-        with open(self.out_path, "wb") as out:
+        self.err_path = os.path.join(self.dir, "brino-err.txt")
+        with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
             self.proc = subprocess.Popen(self.program("brino", *args), cwd=cwd or self.dir,
-                                         env=self.env(), stdout=out)
+                                         env=self.env(), stdout=out,
+                                         stderr=err if keep_err else None)
+
+    def err(self):
+        with open(self.err_path, errors="replace") as f:
+            return f.read()
 
     def out(self):
         with open(self.out_path, errors="replace") as f:
@@ -759,6 +766,31 @@ def scenario_escape(run):
     expect_nothing_started(run, "a program was started although Escape closed the launcher")
 
 
+def scenario_hostile_sound(run):
+    """The introduction's sound is a wave file that once took the machine
+    (3,100 bytes at 1 Hz, converted again on every frame): the introduction
+    runs as usual, silent, Escape closes it, and stderr says once why the
+    sound is not played."""
+    run.start_display()
+    run.make_data()
+    os.makedirs(os.path.join(run.dir, "SOUND"))
+    with open(os.path.join(run.dir, "SOUND", "TICK.WAV"), "wb") as f:
+        f.write(wave(3100, rate=1))
+    with open(os.path.join(run.dir, "SOUND", "PRESS.WAV"), "wb") as f:
+        f.write(wave())
+    run.start_brino(keep_err=True)
+    win = run.find_window()
+    x, y = check_placement(run, win)
+    expect_frames(run, picture_probe(x, y), INTRO, "introduction frames")
+    focus(run, win)
+    run.x("xdotool", "key", "Escape")
+    expect_closed(run, 10, "launcher did not close on Escape")
+    lines = [l for l in run.err().splitlines() if "is not played" in l]
+    if len(lines) != 1 or "sound file 'SOUND\\TICK.WAV' is not played: its sample rate of 1 Hz" \
+            not in lines[0]:
+        fail("expected one line on stderr about the sound; got %r" % run.err())
+
+
 def scenario_dry_run(run):
     """--dry-run: the screen runs as usual, then prints what it would start,
     starts nothing and closes."""
@@ -1024,7 +1056,7 @@ SCENARIOS = {"click": scenario_click, "close": scenario_close, "bad_pak": scenar
              "command_line": scenario_command_line,
              "make": scenario_make, "document": scenario_document, "link": scenario_link,
              "missing": scenario_missing, "linux_wine": scenario_linux_wine,
-             "open_document": scenario_open_document,
+             "open_document": scenario_open_document, "hostile_sound": scenario_hostile_sound,
              "shipped_demo": scenario_shipped_demo}
 
 
