@@ -8,6 +8,8 @@
 //   running past the end: refused;
 // - a data chunk longer than what follows it in the file: refused (the
 //   header does not match its data);
+// - more than kWaveMaxChunks chunks before the data: refused, so that no
+//   file costs more than a few hundred small reads to judge;
 // - every size is worked out in 64 bits, so no header value can wrap.
 #include "platform/WaveHeader.h"
 
@@ -16,6 +18,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <new>
 
 namespace {
@@ -32,6 +35,10 @@ uint32_t Le32(const BYTE* p) {
 
 std::string Num(uint64_t n) {
     return std::to_string(n);
+}
+
+std::string OsError(long lOsError) {
+    return std::strerror(static_cast<int>(lOsError > 0 ? lOsError : EIO));
 }
 
 bool Refuse(std::string* pWhy, const std::string& why) {
@@ -116,31 +123,44 @@ bool ReadFormat(const BYTE* p, uint64_t nSize, WaveInfo* pInfo, std::string* pWh
     return true;
 }
 
-} // namespace
+// Reads `n` bytes at `offset` of the file into `p`; false when the file
+// holds fewer.
+typedef std::function<bool(uint64_t offset, BYTE* p, size_t n)> ReadAt;
 
-bool ReadWaveHeader(const BYTE* pFile, size_t nFile, WaveInfo* pInfo, std::string* pWhy) {
+// The header walk, over a file of `n` bytes read through `read`: only the
+// RIFF header, the chunk headers and the start of the format chunk are read.
+bool ParseWave(const ReadAt& read, uint64_t n, WaveInfo* pInfo, std::string* pWhy) {
     *pInfo = WaveInfo();
-    const uint64_t n = nFile;
     if (n > kWaveMaxBytes)
         return Refuse(pWhy, "it is " + Num(n) + " bytes, more than the " +
                                 Num(kWaveMaxBytes >> 20) + " MiB a wave file may be");
-    if (n < 12 || std::memcmp(pFile, "RIFF", 4) != 0 || std::memcmp(pFile + 8, "WAVE", 4) != 0)
+    BYTE riff[12];
+    if (n < 12 || !read(0, riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 ||
+        std::memcmp(riff + 8, "WAVE", 4) != 0)
         return Refuse(pWhy, "it is not a wave file (no RIFF WAVE header)");
     bool bFormat = false;
     uint64_t pos = 12;
-    for (;;) {
-        if (n - pos < 8)
+    for (int nChunks = 0;; ++nChunks) {
+        BYTE chunk[8];
+        if (n - pos < 8 || !read(pos, chunk, 8))
             return Refuse(pWhy, "it has no data chunk");
-        const BYTE* pChunk = pFile + pos;
-        const uint64_t nSize = Le32(pChunk + 4);
+        // Real files have a handful of chunks; a file of millions of empty
+        // ones would only cost time.
+        if (nChunks == kWaveMaxChunks)
+            return Refuse(pWhy,
+                          "it has more than " + Num(kWaveMaxChunks) + " chunks before its data");
+        const uint64_t nSize = Le32(chunk + 4);
         const uint64_t body = pos + 8;
-        if (std::memcmp(pChunk, "fmt ", 4) == 0 && !bFormat) {
-            if (nSize < 16 || nSize > n - body)
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && !bFormat) {
+            // The format's fields, with the extensible form's, fit in 40 bytes.
+            BYTE format[40] = {};
+            if (nSize < 16 || nSize > n - body ||
+                !read(body, format, static_cast<size_t>(nSize < 40 ? nSize : 40)))
                 return Refuse(pWhy, "its format chunk is cut short");
-            if (!ReadFormat(pFile + body, nSize, pInfo, pWhy))
+            if (!ReadFormat(format, nSize, pInfo, pWhy))
                 return false;
             bFormat = true;
-        } else if (std::memcmp(pChunk, "data", 4) == 0) {
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (!bFormat)
                 return Refuse(pWhy, "it has no format chunk before its data");
             if (nSize > n - body)
@@ -180,43 +200,65 @@ bool ReadWaveHeader(const BYTE* pFile, size_t nFile, WaveInfo* pInfo, std::strin
     return true;
 }
 
+} // namespace
+
+bool ReadWaveHeader(const BYTE* pFile, size_t nFile, WaveInfo* pInfo, std::string* pWhy) {
+    const ReadAt read = [pFile, nFile](uint64_t offset, BYTE* p, size_t n) {
+        if (offset > nFile || n > nFile - offset)
+            return false;
+        std::memcpy(p, pFile + offset, n);
+        return true;
+    };
+    return ParseWave(read, nFile, pInfo, pWhy);
+}
+
 bool ReadWaveFile(const char* lpszPath, std::vector<BYTE>* pBytes, WaveInfo* pInfo,
                   std::string* pWhy) {
-    std::vector<BYTE> local;
-    std::vector<BYTE>& bytes = pBytes != NULL ? *pBytes : local;
-    bytes.clear();
+    *pInfo = WaveInfo();
+    if (pBytes != NULL)
+        pBytes->clear();
     try {
         CFile file;
         CFileException error;
         if (!file.Open(lpszPath, CFile::modeRead | CFile::typeBinary, &error))
-            return Refuse(pWhy, "it cannot be opened (" +
-                                    std::string(std::strerror(static_cast<int>(
-                                        error.m_lOsError > 0 ? error.m_lOsError : EIO))) +
-                                    ")");
+            return Refuse(pWhy, "it cannot be opened (" + OsError(error.m_lOsError) + ")");
         const uint64_t nLength = file.GetLength();
+        if (pBytes == NULL) {
+            // The header alone, read where it lies.
+            const ReadAt read = [&file](uint64_t offset, BYTE* p, size_t n) {
+                file.Seek(static_cast<int64_t>(offset), CFile::begin);
+                size_t nRead = 0;
+                while (nRead < n) {
+                    const UINT got = file.Read(p + nRead, static_cast<UINT>(n - nRead));
+                    if (got == 0)
+                        return false;
+                    nRead += got;
+                }
+                return true;
+            };
+            return ParseWave(read, nLength, pInfo, pWhy);
+        }
         if (nLength > kWaveMaxBytes)
-            return Refuse(pWhy, "it is " + Num(nLength) + " bytes, more than the " +
-                                    Num(kWaveMaxBytes >> 20) + " MiB a wave file may be");
-        bytes.resize(static_cast<size_t>(nLength));
+            return ParseWave(ReadAt(), nLength, pInfo, pWhy); // refused unread
+        pBytes->resize(static_cast<size_t>(nLength));
         size_t nRead = 0;
-        while (nRead < bytes.size()) {
-            UINT n = file.Read(bytes.data() + nRead, static_cast<UINT>(bytes.size() - nRead));
+        while (nRead < pBytes->size()) {
+            UINT n = file.Read(pBytes->data() + nRead, static_cast<UINT>(pBytes->size() - nRead));
             if (n == 0)
                 break;
             nRead += n;
         }
-        bytes.resize(nRead); // a file that shrank while read is judged as it was read
+        pBytes->resize(nRead); // a file that shrank while read is judged as it was read
     } catch (const std::bad_alloc&) {
-        bytes.clear();
+        if (pBytes != NULL)
+            pBytes->clear();
         return Refuse(pWhy, "there is not enough memory to read it");
     } catch (const CFileException& e) {
-        bytes.clear();
-        return Refuse(pWhy, "it cannot be read (" +
-                                std::string(std::strerror(
-                                    static_cast<int>(e.m_lOsError > 0 ? e.m_lOsError : EIO))) +
-                                ")");
+        if (pBytes != NULL)
+            pBytes->clear();
+        return Refuse(pWhy, "it cannot be read (" + OsError(e.m_lOsError) + ")");
     }
-    return ReadWaveHeader(bytes.data(), bytes.size(), pInfo, pWhy);
+    return ReadWaveHeader(pBytes->data(), pBytes->size(), pInfo, pWhy);
 }
 
 int64_t WavePlayMilliseconds(uint64_t playBytes) {

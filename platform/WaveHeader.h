@@ -4,16 +4,19 @@
 // one refuses the others refuse too.
 //
 // Decisions:
-// - A wave file is read whole, and only when it is a regular file of at
-//   most kWaveMaxBytes: nothing a header says is believed before the bytes
-//   it describes are there.
+// - A wave file is judged by its header alone: the RIFF header, the chunk
+//   headers and the format chunk, read where they lie; sizes are checked
+//   against the file's length, so nothing a header says is believed before
+//   the bytes it describes are there. Whole files are read only to be
+//   played, and only up to kWaveMaxBytes.
 // - Formats: PCM of 8, 16, 24 or 32 bits, IEEE float of 32 bits, A-law and
 //   mu-law of 8 bits, MS ADPCM and IMA ADPCM of 4 bits, and the extensible
 //   form of PCM and float. Anything else is refused.
 // - Bounds: a sample rate of kWaveMinRate to kWaveMaxRate Hz (telephone to
 //   studio rates; 1 Hz is no device's rate), 1 to kWaveMaxChannels
 //   channels, a block alignment that matches the format, a "fmt " chunk
-//   before the "data" chunk, and a data chunk that lies within the file.
+//   before the "data" chunk, at most kWaveMaxChunks chunks before the data,
+//   and a data chunk that lies within the file.
 // - Sizes: the samples decoded (before any change of rate) and the samples
 //   as played (kWavePlayRate Hz, stereo, 16 bits) are worked out in 64 bits
 //   from the header, ADPCM rounded up to whole blocks, and each must be at
@@ -33,6 +36,8 @@
 const int kWaveMinRate = 4000;
 const int kWaveMaxRate = 192000;
 const int kWaveMaxChannels = 8;
+// Chunks before the data chunk (real files have a handful).
+const int kWaveMaxChunks = 256;
 // The largest wave file, and the largest size its samples may take decoded
 // or as played: 64 MiB, a little over 6 minutes as played.
 const uint64_t kWaveMaxBytes = uint64_t(64) << 20;
@@ -72,9 +77,10 @@ struct WaveInfo {
 // Hz") when the file is not a wave file or lies outside the bounds.
 bool ReadWaveHeader(const BYTE* pFile, size_t nFile, WaveInfo* pInfo, std::string* pWhy);
 
-// Reads the wave file at `lpszPath` (a DOS or host path, as CFile takes)
-// whole into *pBytes (may be NULL: the bytes are not kept) and its header
-// into *pInfo. False with *pWhy when the file cannot be read or is refused.
+// Reads the header of the wave file at `lpszPath` (a DOS or host path, as
+// CFile takes) into *pInfo and, when pBytes is not NULL, the whole file
+// into *pBytes. False with *pWhy when the file cannot be read or is
+// refused (a file over kWaveMaxBytes is refused unread).
 bool ReadWaveFile(const char* lpszPath, std::vector<BYTE>* pBytes, WaveInfo* pInfo,
                   std::string* pWhy);
 

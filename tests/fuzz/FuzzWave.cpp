@@ -1,6 +1,7 @@
 // Fuzzes the wave header reader: any bytes must give a verdict with no read
-// outside the input, and an accepted file must keep every bound the reader
-// states (its data inside the file, rate, channels, sizes within the
+// outside the input, the same whether judged in memory or from a file
+// (where only the header is read), and an accepted file must keep every
+// bound the reader states (its data inside the file, rate, channels, sizes within the
 // limit). Where the SDL desktop is built, accepted files then go through
 // its decoding and chunked conversion too, which must stay within what
 // the header promised.
@@ -20,6 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string why;
     const bool ok = ReadWaveHeader(data, size, &info, &why);
     FUZZ_CHECK(ok == why.empty());
+    // Judged from a file, where only the header is read: the same verdict.
+    const std::string path = fuzz::ScratchDir() + "/input.wav";
+    fuzz::WriteScratchFile(path, data, size);
+    WaveInfo fromFile;
+    std::string whyFile;
+    FUZZ_CHECK(ReadWaveFile(path.c_str(), NULL, &fromFile, &whyFile) == ok);
+    FUZZ_CHECK(whyFile == why);
+    FUZZ_CHECK(fromFile.playBytes == info.playBytes && fromFile.frames == info.frames);
     if (!ok)
         return 0;
     FUZZ_CHECK(info.dataOffset >= 12 && info.dataOffset <= size);
@@ -38,8 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)bNoDevice;
-    const std::string path = fuzz::ScratchDir() + "/input.wav";
-    fuzz::WriteScratchFile(path, data, size);
     SdlAudio audio;
     audio.PlayWave(path);
     FUZZ_CHECK(audio.PlayingUntil(0) == -1);

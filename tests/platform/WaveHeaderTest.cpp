@@ -68,6 +68,9 @@ TEST(WaveHeader, RefusesWhatIsOutsideTheBounds) {
     std::string dataFirst =
         std::string("RIFF\0\0\0\0WAVEdata\0\0\0\0", 20) + Bytes(22050, 1, 16, 0).substr(12);
     std::string cutShort = Bytes(22050, 1, 16, 0).substr(0, 40);
+    std::string manyChunks = Bytes(22050, 1, 16, 10);
+    for (int i = 0; i < kWaveMaxChunks; ++i)
+        manyChunks.insert(12, std::string("JUNK\0\0\0\0", 8));
     struct Case {
         const char* name;
         std::string bytes;
@@ -87,6 +90,7 @@ TEST(WaveHeader, RefusesWhatIsOutsideTheBounds) {
         {"data of 4 GiB", hugeData, "data chunk says 4294967280 bytes"},
         {"data before the format", dataFirst, "no format chunk before its data"},
         {"header cut short", cutShort, "no data chunk"},
+        {"chunks without end", manyChunks, "more than 256 chunks before its data"},
         {"not RIFF", "RIFX" + Bytes(22050, 1, 16, 10).substr(4), "not a wave file"},
         {"text", "hello, this is not a sound", "not a wave file"},
         {"empty file", "", "not a wave file"},
@@ -125,6 +129,39 @@ TEST(WaveHeader, FileLargerThanTheLimitIsRefusedUnread) {
     EXPECT_EQ(144u, bytes.size());
     EXPECT_FALSE(ReadWaveFile((dir / "MISSING.WAV").c_str(), &bytes, &info, &why));
     EXPECT_NE(std::string::npos, why.find("cannot be opened")) << why;
+}
+
+// Judged from the file, the header alone is read: the verdict and the sizes
+// are those of the whole file in memory.
+TEST(WaveHeader, TheFileAloneGivesTheSameVerdict) {
+    TempDir dir;
+    const std::string path = dir / "TICK.WAV";
+    std::string extensible = Bytes(44100, 2, 16, 400);
+    // A 40-byte extensible format chunk in place of the 16-byte one.
+    extensible.replace(16, 4, std::string("\x28\0\0\0", 4));
+    extensible.insert(36, std::string("\x16\0\x10\0\x03\0\0\0\x01\0\0\0\0\0\x10\0\x80\0\0"
+                                      "\xAA\0\x38\x9B\x71",
+                                      24));
+    PatchLe(&extensible, kFormatTag, kWaveFormatExtensible, 2);
+    for (const std::string& bytes :
+         {Bytes(22050, 1, 16, 400), Bytes(1, 1, 16, 3100), Ima(22050, 512, 1500), extensible,
+          extensible.substr(0, 50), std::string("RIFF")}) {
+        WriteFileBytes(path, bytes);
+        WaveInfo fromMemory, fromFile;
+        std::string whyMemory, whyFile;
+        const bool ok = Read(bytes, &fromMemory, &whyMemory);
+        EXPECT_EQ(ok, ReadWaveFile(path.c_str(), NULL, &fromFile, &whyFile)) << whyFile;
+        EXPECT_EQ(whyMemory, whyFile);
+        EXPECT_EQ(fromMemory.frames, fromFile.frames);
+        EXPECT_EQ(fromMemory.playBytes, fromFile.playBytes);
+        EXPECT_EQ(fromMemory.dataOffset, fromFile.dataOffset);
+    }
+    WaveInfo info;
+    std::string why;
+    WriteFileBytes(path, extensible);
+    ASSERT_TRUE(ReadWaveFile(path.c_str(), NULL, &info, &why)) << why;
+    EXPECT_EQ(kWaveFormatPcm, info.wFormat);
+    EXPECT_EQ(100u, info.frames);
 }
 
 TEST(WaveHeader, PlayTimeOfLongSoundsDoesNotWrap) {
