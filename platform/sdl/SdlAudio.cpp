@@ -59,7 +59,7 @@ std::vector<uint8_t> Convert(std::vector<BYTE>&& file, const WaveInfo& info) {
     if (ok) {
         const size_t cap =
             static_cast<size_t>(std::min(info.playBytes + kResampleMargin, kWaveMaxBytes));
-        out.reserve(static_cast<size_t>(std::min(info.playBytes, kWaveMaxBytes)));
+        out.reserve(cap); // never grown past it, so never reallocated
         const size_t chunk = kChunkBytes / frameBytes * frameBytes;
         const size_t whole = nDecoded / frameBytes * frameBytes;
         for (size_t done = 0; ok && done < whole; done += chunk) {
@@ -72,8 +72,7 @@ std::vector<uint8_t> Convert(std::vector<BYTE>&& file, const WaveInfo& info) {
     }
     SDL_FreeWAV(pDecoded);
     if (!ok)
-        out.clear();
-    out.shrink_to_fit();
+        std::vector<uint8_t>().swap(out);
     return out;
 }
 
