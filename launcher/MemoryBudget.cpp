@@ -96,11 +96,15 @@ std::string FormatMemorySize(uint64_t nBytes) {
     char buf[64];
     for (const Unit& u : units) {
         if (nBytes >= u.size) {
-            if (nBytes % u.size == 0)
-                std::snprintf(buf, sizeof buf, "%llu %s",
-                              static_cast<unsigned long long>(nBytes / u.size), u.name);
-            else
-                std::snprintf(buf, sizeof buf, "%.1f %s", double(nBytes) / double(u.size), u.name);
+            const unsigned long long whole = nBytes / u.size;
+            if (nBytes % u.size == 0) {
+                std::snprintf(buf, sizeof buf, "%llu %s", whole, u.name);
+            } else {
+                // Tenths rounded down: a size just under the next unit must
+                // not read as that unit (1 GiB less a byte is 1023.9 MiB).
+                const unsigned long long tenths = nBytes % u.size * 10 / u.size;
+                std::snprintf(buf, sizeof buf, "%llu.%llu %s", whole, tenths, u.name);
+            }
             return buf;
         }
     }

@@ -46,7 +46,8 @@ void SetPictureBudget(uint64_t nBytes);
 // false with a message (without the option's name) otherwise.
 bool ParseMemorySize(const std::string& text, uint64_t* pBytes, std::string* pError);
 
-// "1 GiB", "9.5 GiB", "300 MiB", "12 KiB", "100 bytes": for messages.
+// "1 GiB", "9.5 GiB", "300 MiB", "12 KiB", "100 bytes": for messages. One
+// decimal, rounded down, so that a size never reads as more than it is.
 std::string FormatMemorySize(uint64_t nBytes);
 
 // Adds up what slots 0 .. nSlots-1 of the pak file declare they decode to,

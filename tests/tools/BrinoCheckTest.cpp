@@ -202,6 +202,54 @@ TEST(BrinoCheck, StartsSayHowEachButtonWouldStart) {
     EXPECT_EQ(r.out.find("INDEX.HTM'"), std::string::npos) << "a document with an opener is fine";
 }
 
+// Wine and the opener never come from the data: programs named like them
+// wherever a relative PATH entry (`.`, `bin`, an empty one) leads, from the
+// directory a line enters or from the data directory itself, are not
+// reported as what would start the buttons.
+TEST(BrinoCheck, TheHelpersAreNeverTakenFromTheData) {
+    TempDir dir;
+    std::string ini = "S\r\nS\r\n3\r\n1\r\n10\r\n1\r\n10\r\nFILES\\P.PAK\r\n10x10\r\n";
+    for (const char* program : {"DEMO\\PLAY.EXE", "MANUAL\\INDEX.HTM", "http://example.org"})
+        ini += std::string("0,0,1,1\r\n0,0,1,1\r\n") + program + "\r\n";
+    WriteFileBytes(dir / "data/FILES/BRINO.INI", ini);
+    WriteFileBytes(dir / "data/demo/play.exe", std::string("MZ"));
+    WriteFileBytes(dir / "data/manual/index.htm", std::string("<html></html>"));
+    for (const char* where : {"data/", "data/bin/", "data/demo/", "data/demo/bin/", "data/manual/",
+                              "data/manual/bin/"}) {
+        WriteExecutable(dir / (std::string(where) + "wine"), "#!/bin/sh\n");
+        WriteExecutable(dir / (std::string(where) + "xdg-open"), "#!/bin/sh\n");
+    }
+    WriteFileBytes(dir / "empty/.keep", std::string());
+    const std::string none = dir / "empty";
+    const std::string home = std::filesystem::canonical(dir / "data").string();
+    auto starts = [&](const std::string& path) {
+        ProcessResult r = RunProcess("env -u BRINO_WINE -u BRINO_OPEN PATH=" + ShellQuote(path) +
+                                     " " + BRINO_CHECK_EXE + " --json " + ShellQuote(dir / "data"));
+        EXPECT_EQ(r.status, 1) << r.err;
+        const size_t at = r.out.find("  \"starts\": [");
+        return at == std::string::npos ? r.out : r.out.substr(at);
+    };
+    const std::string none3 =
+        "  \"starts\": [\n"
+        "    {\"kind\": \"windows-program\", \"path\": \"" +
+        home +
+        "/demo/play.exe\", \"with\": null, \"problem\": \"Windows programs need Wine, which "
+        "is not installed\"},\n"
+        "    {\"kind\": \"document\", \"path\": \"" +
+        home +
+        "/manual/index.htm\", \"with\": null, \"problem\": \"no application opens this "
+        "file\"},\n"
+        "    {\"kind\": \"link\", \"path\": \"http://example.org\", \"with\": null, "
+        "\"problem\": \"no application opens this link\"}\n"
+        "  ]\n}\n";
+    for (const std::string& path : {std::string("."), std::string("bin"), ".:" + none,
+                                    "bin:" + none, ":" + none, none + ":", none + "::" + none})
+        EXPECT_EQ(none3, starts(path)) << "PATH=" << path;
+    // From an absolute entry the same programs are taken.
+    const std::string bin = std::filesystem::canonical(dir / "data/bin").string();
+    EXPECT_NE(std::string::npos, starts(bin).find("\"with\": \"" + bin + "/wine\""));
+}
+
 // Data text is single-byte ANSI, not UTF-8: such a byte must neither stop the
 // JSON writer nor be lost.
 TEST(BrinoCheck, AnsiBytesInJsonAreEscapedNotRefused) {
@@ -288,4 +336,24 @@ TEST(BrinoCheck, SoundFilesTheLauncherWouldNotPlay) {
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_NE(r.out.find("\"soundSize\": 1781640"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("and the 2 sounds take 1781640 bytes"), std::string::npos) << r.out;
+}
+
+// 16 entries of 256 MiB declare 4 GiB, 0 in a 32-bit sum: brino-check adds
+// them up as the launcher does and reports the refusal, whatever the budget.
+TEST(BrinoCheck, DeclaredSizesDoNotWrapAtFourGibibytes) {
+    TempDir dir;
+    TestConfig config;
+    config.nIntroFrames = 16;
+    WriteLauncherData(dir.path(), config, 0);
+    WriteDeclaredSizePak(dir / "FILES/SCREEN.PAK", 16, 256u << 20);
+    for (const char* limit : {"", "--memory-limit 1G ", "--memory-limit 1536M "}) {
+        ProcessResult r = Check(std::string("--json ") + limit + ShellQuote(dir.path()));
+        EXPECT_EQ(r.status, 1) << limit << r.err;
+        EXPECT_NE(r.out.find("\"decodedSize\": 4294967296,"), std::string::npos) << r.out;
+        // With the fixture's two sounds (24,696 bytes as played).
+        EXPECT_NE(r.out.find("the frames declare more than the memory budget: the 16 pictures "
+                             "decode to 4294967296 bytes and the 2 sounds take 24696 bytes"),
+                  std::string::npos)
+            << r.out;
+    }
 }

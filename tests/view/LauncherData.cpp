@@ -134,3 +134,16 @@ void WriteOneColourLzPak(const std::string& path, int nEntries, int cx, int cy) 
     if (!writer.WriteFile(path.c_str(), &error))
         throw std::runtime_error(error);
 }
+
+void WriteDeclaredSizePak(const std::string& path, int nEntries, DWORD dwUnpackedSize) {
+    std::vector<BYTE> packed(14, 0);
+    packed[0] = 'B';
+    packed[1] = 'M';
+    CPakWriter writer;
+    std::string error;
+    for (int n = 0; n < nEntries; ++n)
+        if (!writer.AddPackedEntry(packed, dwUnpackedSize, kPakStored, &error))
+            throw std::runtime_error(error);
+    if (!writer.WriteFile(path.c_str(), &error))
+        throw std::runtime_error(error);
+}

@@ -6,6 +6,7 @@
 #include "image/Newdib.h"
 
 #include "launcher/MemoryBudget.h"
+#include "pak/PakReader.h"
 #include "pak/PakWriter.h"
 #include "platform/GlobalMemory.h"
 #include "platform/gdi/GdiObject.h"
@@ -97,6 +98,21 @@ TEST_F(ViewBudgetTest, ADecompressionBombIsRefusedBeforeAnythingIsDecoded) {
 // The fixture's two sounds as played (44.1 kHz, stereo, 16 bits): 40 ms and
 // 100 ms at 22050 Hz are 882 and 2205 frames there, doubled.
 const uint64_t kFixtureSoundBytes = (2 * 882 + 2 * 2205) * 4;
+
+// 16 entries of 256 MiB declare 4 GiB, which a 32-bit sum would see as 0:
+// the total is counted in 64 bits and refused whatever the budget.
+TEST_F(ViewBudgetTest, DeclaredSizesAreAddedUpWithoutWrappingAtFourGibibytes) {
+    config.nIntroFrames = 16;
+    WriteLauncherData(dir.path(), config, 0);
+    WriteDeclaredSizePak(dir / "FILES/SCREEN.PAK", 16, kPakMaxUnpackedSize);
+    const long nBlocks = GlobalBlockCount();
+    m_inDir.reset(new ScopedChdir(dir.path()));
+    ASSERT_TRUE(host.Create(NULL, "", WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
+                            CRect(0, 0, config.cxPicture + 6, config.cyPicture + 24)));
+    ExpectRefusedWithNothingLeft(
+        {"the 16 pictures decode to 4294967296 bytes and the 2 sounds take 24696 bytes"});
+    EXPECT_EQ(nBlocks, GlobalBlockCount());
+}
 
 // Budget b: pictures and sounds holding exactly b bytes load, as they
 // always did; one byte more and nothing does.
