@@ -3,6 +3,7 @@
 // data directory exactly as it was, with nothing beside it.
 #include "tests/make/MakeFixtures.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestWave.h"
 #include "tools/PngFile.h"
 #include "tools/brino-make/Build.h"
 
@@ -171,6 +172,15 @@ const BadProject kCases[] = {
      "leaves the data directory"},
     {"missing sound source", [](const std::string& d) { fs::remove(d + "/audio/press.wav"); },
      "brino.toml: sound source 'audio/press.wav' cannot be opened"},
+    {"sound named .wav that is not one",
+     [](const std::string& d) { WriteFileBytes(d + "/audio/press.wav", std::string("ID3 mp3")); },
+     "brino.toml: sound source 'audio/press.wav' would not play in the launcher: it is not a "
+     "wave file"},
+    {"wave at 1 Hz",
+     [](const std::string& d) {
+         WriteFileBytes(d + "/audio/tick.wav", test_wave::Bytes(1, 1, 16, 3100));
+     },
+     "sound source 'audio/tick.wav' would not play in the launcher: its sample rate of 1 Hz"},
     {"two files at one place",
      [](const std::string& d) { Replace(d, "SOUND\\\\TICK.WAV", "files\\\\small.pak"); },
      "'files\\small.pak' is also where 'FILES\\SMALL.PAK' goes"},

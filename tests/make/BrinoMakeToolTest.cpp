@@ -4,6 +4,7 @@
 #include "tests/make/MakeFixtures.h"
 #include "tests/support/RunProcess.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestWave.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -44,21 +45,21 @@ TEST(BrinoMakeTool, BuildsAndCarriesTheAuthorsFilesOver) {
     EXPECT_EQ(ReadFileBytes(tmp / "out/FILES/BRINO.INI"),
               "SOUND\\TICK.WAV\r\nSOUND\\PRESS.WAV\r\n1\r\n2\r\n80\r\n1\r\n60\r\n"
               "FILES\\SMALL.PAK\r\n8x6\r\n1,1,6,4\r\n1,1,6,4\r\nGO.SH\r\n");
-    EXPECT_EQ(ReadFileBytes(tmp / "out/SOUND/PRESS.WAV"), "RIFF press");
+    EXPECT_EQ(ReadFileBytes(tmp / "out/SOUND/PRESS.WAV"), test_wave::Milliseconds(100));
 
     // The author adds the program; the next build keeps it and stops warning,
     // and the previous build's files, shared as links meanwhile, stay as they were.
     WriteFileBytes(tmp / "out/GO.SH", std::string("#!/bin/sh\n"));
     fs::permissions(tmp / "out/GO.SH", fs::perms::owner_all);
     fs::create_hard_link(tmp / "out/SOUND/PRESS.WAV", tmp / "old-press.wav");
-    WriteFileBytes(tmp / "project/audio/press.wav", std::string("RIFF new press"));
+    WriteFileBytes(tmp / "project/audio/press.wav", test_wave::Milliseconds(120));
     r = Make("--quiet " + build);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(ReadFileBytes(tmp / "out/GO.SH"), "#!/bin/sh\n");
-    EXPECT_EQ(ReadFileBytes(tmp / "out/SOUND/PRESS.WAV"), "RIFF new press");
-    EXPECT_EQ(ReadFileBytes(tmp / "old-press.wav"), "RIFF press");
+    EXPECT_EQ(ReadFileBytes(tmp / "out/SOUND/PRESS.WAV"), test_wave::Milliseconds(120));
+    EXPECT_EQ(ReadFileBytes(tmp / "old-press.wav"), test_wave::Milliseconds(100));
     EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 3);
 
     // Relative paths, the project file named without a directory.

@@ -8,6 +8,7 @@
 #include "pak/PakWriter.h"
 #include "tests/make/MakeFixtures.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestWave.h"
 #include "tools/DibPicture.h"
 #include "tools/brino-make/Build.h"
 #include "tools/brino-make/Unpack.h"
@@ -90,8 +91,8 @@ TEST(RoundTrip, HandMadeDataDirectory) {
                                "PICS\\ALL.PAK\r\n8x6\r\n"
                                "0,0,3,2\r\n0,0,8,6\r\nTOOLS\\RUN.SH\r\n"
                                "5,0,7,1\r\n-1,-1,-1,-1\r\nTOOLS\\CAF\xC9.SH\r\n"));
-    WriteFileBytes(dir / "SND/A.WAV", std::string("RIFF a"));
-    WriteFileBytes(dir / "SND/B.WAV", std::string("RIFF b"));
+    WriteFileBytes(dir / "SND/A.WAV", test_wave::Milliseconds(30));
+    WriteFileBytes(dir / "SND/B.WAV", test_wave::Milliseconds(60));
     CPakWriter pak;
     const BYTE methods[] = {kPakStored, kPakLz, kPakDeflate};
     std::vector<std::vector<BYTE>> images = {

@@ -26,15 +26,17 @@ void PrintUsage() {
                 "Reads DIR/FILES/BRINO.INI (DIR defaults to the current directory) with the\n"
                 "launcher's own readers and prints the configuration, the message boxes the\n"
                 "launcher would show while reading it, and the problems found: malformed\n"
-                "lines, counts beyond the limits, and files that do not exist.\n"
+                "lines, counts beyond the limits, files that do not exist, and wave files\n"
+                "the launcher would not play.\n"
                 "\n"
                 "  --json   print one JSON object instead of text\n"
                 "  --overlay OUT.png  write the last introduction frame with each button's\n"
                 "           two click areas outlined and numbered\n"
                 "  --memory-limit SIZE\n"
-                "           check the frames' decoded size against this budget, as\n"
-                "           'brino --memory-limit SIZE' would (512M, 4G, bytes); default\n"
-                "           1G, or half the physical memory where that is less\n"
+                "           check the frames' decoded size and the sounds against this\n"
+                "           budget, as 'brino --memory-limit SIZE' would (512M, 4G,\n"
+                "           bytes); default 1G, or half the physical memory where that\n"
+                "           is less\n"
                 "  --help   show this help\n"
                 "  --version  print the version\n"
                 "\n"
@@ -111,6 +113,8 @@ void PrintJson(const DataCheckReport& r) {
     // not read (or some header could not be).
     report["decodedSize"] = r.bDecodedSizeKnown ? nlohmann::ordered_json(r.decodedSize) : nullptr;
     report["memoryBudget"] = r.memoryBudget;
+    // What the sounds that play hold, counted against the same budget.
+    report["soundSize"] = r.soundBytes;
     nlohmann::ordered_json starts = nlohmann::ordered_json::array();
     for (const StartPlan& p : r.starts)
         starts.push_back(StartJson(p));
@@ -144,6 +148,10 @@ void PrintText(const DataCheckReport& r, const std::string& dir) {
                     static_cast<unsigned long long>(r.decodedSize),
                     FormatMemorySize(r.decodedSize).c_str(),
                     FormatMemorySize(r.memoryBudget).c_str());
+    if (r.nSounds > 0)
+        std::printf("  sound size        %llu bytes (%s) as played\n",
+                    static_cast<unsigned long long>(r.soundBytes),
+                    FormatMemorySize(r.soundBytes).c_str());
     for (int k = 0; k < r.nButtonsRead; ++k) {
         const LAUNCHBUTTON& b = c.m_aButtons[k];
         std::printf("  button %d          areas %s and %s, runs %s\n", k,

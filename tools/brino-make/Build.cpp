@@ -13,6 +13,7 @@
 #include "tools/brino-make/Progress.h"
 #include "tools/brino-make/ProjectFile.h"
 #include "tools/brino-make/Quantizer.h"
+#include "tools/brino-make/SoundSource.h"
 
 #include <algorithm>
 #include <atomic>
@@ -122,7 +123,7 @@ bool ReadSource(const Project& project, const ProjectSound& sound, std::vector<B
         return false;
     }
     pBytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    return CheckSoundSource(project.file, sound, *pBytes, pProblems);
 }
 
 // Whether two data-directory paths name one file (case and separators aside,
