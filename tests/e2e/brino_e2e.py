@@ -83,6 +83,15 @@ def bmp8(color, marker):
     return head + info + pal + bytes(rows)
 
 
+def wave(data_bytes=2206, rate=22050):
+    """A mono 16-bit PCM wave file of `data_bytes` bytes of silence."""
+    data = bytes(data_bytes)
+    fmt = struct.pack("<HHIIHH", 1, 1, rate, rate * 2, 2, 16)
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + \
+        b"data" + struct.pack("<I", len(data)) + data
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
 class Run:
     def __init__(self, args, workdir):
         self.args = args
@@ -600,7 +609,8 @@ def scenario_tools(run):
     run.make_data()
     os.makedirs(os.path.join(run.dir, "SOUND"))
     for name in ("TICK.WAV", "PRESS.WAV"):
-        open(os.path.join(run.dir, "SOUND", name), "wb").close()
+        with open(os.path.join(run.dir, "SOUND", name), "wb") as f:
+            f.write(wave())
     check = run.run_captured(run.program("brino-check", "--json", "."), cwd=run.dir, timeout=60)
     if check.returncode != 0:
         fail("brino-check on good data: status %d\n%s" % (check.returncode, check.stdout))
@@ -860,6 +870,31 @@ def scenario_escape(run):
     run.x("xdotool", "key", "Escape")
     expect_closed(run, 10, "launcher did not close on Escape")
     expect_nothing_started(run, "a program was started although Escape closed the launcher")
+
+
+def scenario_hostile_sound(run):
+    """The introduction's sound is a wave file that once took the machine
+    (3,100 bytes at 1 Hz, converted again on every frame): the introduction
+    runs as usual, silent, Escape closes it, and stderr says once why the
+    sound is not played."""
+    run.start_display()
+    run.make_data()
+    os.makedirs(os.path.join(run.dir, "SOUND"))
+    with open(os.path.join(run.dir, "SOUND", "TICK.WAV"), "wb") as f:
+        f.write(wave(3100, rate=1))
+    with open(os.path.join(run.dir, "SOUND", "PRESS.WAV"), "wb") as f:
+        f.write(wave())
+    run.start_brino()
+    win = run.find_window()
+    x, y = check_placement(run, win)
+    expect_frames(run, picture_probe(x, y), INTRO, "introduction frames")
+    focus(run, win)
+    run.x("xdotool", "key", "Escape")
+    expect_closed(run, 10, "launcher did not close on Escape")
+    lines = [l for l in run.err().splitlines() if "is not played" in l]
+    if len(lines) != 1 or "sound file 'SOUND\\TICK.WAV' is not played: its sample rate of 1 Hz" \
+            not in lines[0]:
+        fail("expected one line on stderr about the sound; got %r" % run.err())
 
 
 def scenario_dry_run(run):
@@ -1187,7 +1222,7 @@ SCENARIOS = {"click": scenario_click, "close": scenario_close, "bad_pak": scenar
              "command_line": scenario_command_line, "messages": scenario_messages,
              "make": scenario_make, "document": scenario_document, "link": scenario_link,
              "missing": scenario_missing, "linux_wine": scenario_linux_wine,
-             "open_document": scenario_open_document,
+             "open_document": scenario_open_document, "hostile_sound": scenario_hostile_sound,
              "shipped_demo": scenario_shipped_demo, "disc_image": scenario_disc_image}
 
 

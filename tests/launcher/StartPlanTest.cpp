@@ -128,6 +128,9 @@ TEST_F(StartPlanTest, ProblemsNameWhatIsMissing) {
     WriteFileBytes(dir / "data/install/locked", kElf); // not allowed to run
     fs::create_directories(dir / "data/install/sub.exe");
     WriteFileBytes(dir / "empty/.keep", std::string());
+    // Helpers on the disc, named by a relative path: refused, not run.
+    WriteExecutable(dir / "data/manual/xdg-open", "#!/bin/sh\n");
+    WriteExecutable(dir / "data/demo/wine", "#!/bin/sh\n");
     const struct {
         const char* line;
         const char* wine; // BRINO_WINE; NULL: unset
@@ -149,6 +152,10 @@ TEST_F(StartPlanTest, ProblemsNameWhatIsMissing) {
          "BRINO_OPEN names no program that can run"},
         {"http://example.org", NULL, NULL, true, "link", "no application opens this link"},
         {"MISSING\\..\\NOPE.EXE", NULL, NULL, false, "program", "no such file"},
+        {"DEMO\\PLAY.EXE", "demo/wine", NULL, false, "windows-program",
+         "BRINO_WINE is a relative path; give an absolute path or a name looked for along PATH"},
+        {"MANUAL\\INDEX.HTM", NULL, "./manual/xdg-open", false, "document",
+         "BRINO_OPEN is a relative path; give an absolute path or a name looked for along PATH"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

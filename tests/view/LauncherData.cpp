@@ -7,6 +7,7 @@
 #include "pak/PakLzEncode.h"
 #include "pak/PakWriter.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestWave.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -80,8 +81,8 @@ std::string IniText(const TestConfig& c) {
 void WriteLauncherData(const std::string& dir, const TestConfig& config, int nEntries,
                        const std::vector<int>& brokenSlots) {
     WriteFileBytes(dir + "/FILES/BRINO.INI", IniText(config));
-    WriteFileBytes(HostPath(dir, config.szIntroSound), "RIFF....WAVE");
-    WriteFileBytes(HostPath(dir, config.szButtonSound), "RIFF....WAVE");
+    WriteFileBytes(HostPath(dir, config.szIntroSound), test_wave::Milliseconds(40));
+    WriteFileBytes(HostPath(dir, config.szButtonSound), test_wave::Milliseconds(100));
     if (nEntries < 0)
         nEntries = config.SlotCount();
     std::string scratch = dir + "/picture.bmp";
