@@ -268,6 +268,26 @@ bool IsoImage::ReadFile(const Entry& entry, const std::function<bool(const uint8
     return true;
 }
 
+// Whether the root directory's records carry Rock Ridge fields. (libcdio's
+// own test walks the whole tree, unbounded, and leaks.) The root is read
+// only when its size is within the bounds Load keeps.
+bool RootHasRockRidge(iso9660_t* p, uint64_t nBlocks) {
+    StatPtr root(iso9660_ifs_stat(p, "/"));
+    if (!root || root->size > DiscImage::kMaxDirectoryBytes ||
+        static_cast<uint64_t>(root->lsn) + (root->size + kBlock - 1) / kBlock > nBlocks)
+        return false;
+    ListPtr list(iso9660_ifs_readdir(p, "/"));
+    if (!list)
+        return false;
+    CdioListNode_t* node;
+    _CDIO_LIST_FOREACH(node, list.get()) {
+        auto* st = static_cast<iso9660_stat_t*>(_cdio_list_node_data(node));
+        if (st->rr.b3_rock == yep)
+            return true;
+    }
+    return false;
+}
+
 uint64_t FileBytes(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
@@ -313,7 +333,7 @@ std::unique_ptr<DiscImage> DiscImage::Open(const std::string& image, std::string
         return p;
     };
     iso9660_t* p = open(ISO_EXTENSION_ROCK_RIDGE);
-    if (p != nullptr && iso9660_have_rr(p, 1000) != yep) {
+    if (p != nullptr && !RootHasRockRidge(p, bytes / static_cast<uint64_t>(sectorSize))) {
         iso9660_close(p);
         p = open(ISO_EXTENSION_ALL);
     }
