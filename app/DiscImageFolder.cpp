@@ -49,6 +49,7 @@ int EnterDiscImage(const std::string& image, const std::string& cacheDir, bool b
         // cannot be entered; a cache that cannot be written is not.
         return error.find("cannot read the disc image") == 0 ? kExitUsage : kExitFailure;
     }
+    SetCurrentDisc(folder);
     std::error_code ec;
     std::filesystem::current_path(folder.dataDir, ec);
     if (ec) {

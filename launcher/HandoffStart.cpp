@@ -2,6 +2,8 @@
 
 #include "launcher/HandoffStart.h"
 
+#include "launcher/WineDiscDrive.h"
+
 #include "platform/PrintableText.h"
 #include "platform/window/Backend.h"
 
@@ -23,8 +25,16 @@ BOOL IsHandoffDryRun() {
 
 bool StartPlanned(const StartPlan& plan) {
     Backend& desktop = AfxGetBackend();
-    intptr_t result = plan.bShellOpen ? desktop.OpenDocument(plan.path)
-                                      : desktop.StartProcess(plan.exec, plan.argv);
+    std::vector<std::string> argv = plan.argv;
+    if (plan.kind == StartPlan::kWindowsProgram) {
+        // From a disc image: the program finds its CD as a drive.
+        std::string note;
+        argv = WineDiscArgv(plan, &note);
+        if (!note.empty())
+            std::fprintf(stderr, "brino: %s\n", note.c_str());
+    }
+    intptr_t result =
+        plan.bShellOpen ? desktop.OpenDocument(plan.path) : desktop.StartProcess(plan.exec, argv);
     return result >= 0;
 }
 

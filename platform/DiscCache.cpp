@@ -284,6 +284,18 @@ bool ForgetDiscFolder(const std::string& image, const std::string& cacheRoot, bo
     return true;
 }
 
+namespace {
+std::unique_ptr<DiscFolder> g_currentDisc;
+} // namespace
+
+void SetCurrentDisc(const DiscFolder& folder) {
+    g_currentDisc.reset(new DiscFolder(folder));
+}
+
+const DiscFolder* CurrentDisc() {
+    return g_currentDisc.get();
+}
+
 DiscProgress StderrDiscProgress(const std::string& program, const std::string& label) {
     using Clock = std::chrono::steady_clock;
     auto start = std::make_shared<Clock::time_point>(Clock::now());

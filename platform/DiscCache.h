@@ -51,6 +51,12 @@ bool PrepareDiscFolder(const std::string& image, const std::string& cacheRoot,
 bool ForgetDiscFolder(const std::string& image, const std::string& cacheRoot, bool* pRemoved,
                       std::string* pError);
 
+// The disc the data directory was unpacked from, for the hand-off (which
+// shows it to Windows programs as a drive); null when the data directory is
+// an ordinary one.
+void SetCurrentDisc(const DiscFolder& folder);
+const DiscFolder* CurrentDisc();
+
 // A DiscProgress that draws a bar on stderr once unpacking has taken more
 // than a moment, and ends its line when done.
 DiscProgress StderrDiscProgress(const std::string& program, const std::string& label);

@@ -1101,6 +1101,58 @@ def scenario_linux_wine(run):
         fail("recorder started as %r with %s arguments" % (rec["argv0"], rec["argc"]))
 
 
+def scenario_linux_wine_disc(run):
+    """The Linux launcher, run on a disc image, hands a Windows program (the
+    recorder) to real Wine: the program runs from a CD-ROM drive that shows
+    the image's copy under the image's volume label. The drive is taken out
+    of the test's Wine prefix again afterwards."""
+    if not shutil.which("xorriso"):
+        skip("xorriso is needed to make the disc image")
+    run.start_display()
+    run.start_wine_session()
+    run.extra_env.update(PATH=os.path.dirname(run.wine) + os.pathsep + os.environ.get("PATH", ""),
+                         BRINO_WINE=None)
+    run.make_data(intro=2, buttons=1, program="TOOLS\\RECORDER.EXE")
+    os.makedirs(os.path.join(run.dir, "tools"))
+    shutil.copy(run.args.recorder, os.path.join(run.dir, "tools", "recorder.exe"))
+    image = os.path.join(run.dir, "image", "disc.iso")
+    os.makedirs(os.path.dirname(image))
+    r = subprocess.run(["xorriso", "-as", "mkisofs", "-quiet", "-R", "-J", "-V", "WINE_DISC",
+                        "-m", "image", "-o", image, run.dir], capture_output=True, text=True)
+    if r.returncode != 0:
+        fail("xorriso: %s" % r.stderr.strip())
+    cache = os.path.join(run.dir, "cache")
+    dosdevices = os.path.join(os.environ.get("WINEPREFIX", os.path.expanduser("~/.wine")),
+                              "dosdevices")
+    before = set(os.listdir(dosdevices))
+    # No Wine program runs, as on a desktop where the disc is the first:
+    # the launcher's change of drive types then reaches the program.
+    run.wineserver("-k")
+    run.wineserver("-w")
+    try:
+        run.start_brino("--cache", cache, image, cwd=os.path.dirname(image))
+        click_last_button(run)
+        status = run.wait_exit(60)
+        if status is None or status != 0:
+            fail("launcher did not close after the hand-off (status %s): %r" % (status, run.err()))
+        rec = read_record(run, timeout=60)
+        if rec is None:
+            fail("Wine did not start the recorder from the disc: %r" % run.err())
+        print("the recorder saw: cwd=%s drivetype=%s label=%s" % (
+            rec.get("cwd"), rec.get("drivetype"), rec.get("label")))
+        if not re.match(r"^[D-Yd-y]:\\TOOLS$", rec["cwd"], re.I):
+            fail("recorder ran in %s, expected TOOLS on the disc's drive" % rec["cwd"])
+        if rec.get("drivetype") != "5":
+            fail("the disc's drive has type %s, expected 5 (CD-ROM)" % rec.get("drivetype"))
+        if rec.get("label") != "WINE_DISC":
+            fail("the disc's drive is labelled %r, expected WINE_DISC" % rec.get("label"))
+    finally:
+        for name in set(os.listdir(dosdevices)) - before:
+            os.remove(os.path.join(dosdevices, name))
+            run.run_captured([run.wine, "reg", "delete", r"HKLM\Software\Wine\Drives", "/v",
+                              name, "/f"], timeout=120)
+
+
 def scenario_open_document(run):
     """The Windows launcher opens a .txt document through the shell: under
     Wine its own text viewer starts with the file (seen as a new process).
@@ -1223,6 +1275,7 @@ SCENARIOS = {"click": scenario_click, "close": scenario_close, "bad_pak": scenar
              "make": scenario_make, "document": scenario_document, "link": scenario_link,
              "missing": scenario_missing, "linux_wine": scenario_linux_wine,
              "open_document": scenario_open_document, "hostile_sound": scenario_hostile_sound,
+             "linux_wine_disc": scenario_linux_wine_disc,
              "shipped_demo": scenario_shipped_demo, "disc_image": scenario_disc_image}
 
 
