@@ -59,7 +59,11 @@ BOOL CMyFrame::PreCreateWindow(CREATESTRUCT& cs) {
         cs.y = rcScreen.top;
         cs.cx = rcScreen.right - rcScreen.left;
         cs.cy = rcScreen.bottom - rcScreen.top;
-        return CFrameWnd::PreCreateWindow(cs);
+        // No sunken edge in full screen: it would cover the picture's
+        // outer pixels and push it off centre.
+        const BOOL bResult = CFrameWnd::PreCreateWindow(cs);
+        cs.dwExStyle &= ~WS_EX_CLIENTEDGE;
+        return bResult;
     }
 
     const int cxDecor = 2 * GetSystemMetrics(SM_CXDLGFRAME);
@@ -88,6 +92,10 @@ BOOL CMyFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) {
         context.m_pCurrentFrame = this;
         // A view that fails leaves the frame empty but alive.
         CWnd* pView = CreateView(&context, AFX_IDW_PANE_FIRST);
+        // In full screen the view fills the surface edge to edge: the whole
+        // picture shows, exactly centred.
+        if (pView != NULL && m_bFullScreen)
+            pView->ModifyStyleEx(WS_EX_CLIENTEDGE, 0, SWP_FRAMECHANGED);
         SetActiveView(static_cast<CView*>(pView), TRUE);
     }
     return bResult;

@@ -150,12 +150,12 @@ TEST_F(AppTest, FullScreenCoversTheScreenWithThePictureCentredOnBlack) {
     EXPECT_EQ(0, w->placement.rcWindow.top);
     EXPECT_EQ(1920, w->placement.cxSurface);
     EXPECT_EQ(1080, w->placement.cySurface);
-    // Scale 2 (3 would need 1440 rows): 1280x960 at (320, 60).
+    // Scale 2 (3 would need 1440 rows): 1280x960 at (320, 60), the whole
+    // picture with no sunken edge over its outer pixels.
     EXPECT_EQ(0x000000u, desktop.Pixel(319, 540));
     EXPECT_EQ(0x000000u, desktop.Pixel(960, 59));
-    EXPECT_EQ(0x808080u, desktop.Pixel(320, 60)); // the view's edge
-    EXPECT_EQ(SlotColour(0), desktop.Pixel(324, 64));
-    EXPECT_EQ(SlotColour(0), desktop.Pixel(1593, 1013));
+    EXPECT_EQ(SlotColour(0), desktop.Pixel(320, 60));
+    EXPECT_EQ(SlotColour(0), desktop.Pixel(1599, 1019));
     EXPECT_EQ(0x000000u, desktop.Pixel(1600, 540));
     EXPECT_EQ(0x000000u, desktop.Pixel(960, 1020));
 }

@@ -639,12 +639,13 @@ def frame_pixel(i, px, py):
     return tuple(c // 2 for c in color) if mx <= px < mx + 20 and my <= py < my + 20 else color
 
 
-def check_scaled_picture(run, x, y, scale, frame):
+def check_scaled_picture(run, x, y, scale, frame, edge=EDGE):
     """The view's part of the surface shows `frame` with each picture pixel
-    an exact scale x scale square, pixel for pixel. The view's client area
-    starts inside its 2-pixel edge; its last 2 surface pixels are edge too."""
-    inner = (W - 2 * EDGE, H - 2 * EDGE)
-    shot = run.grab(x + EDGE * scale, y + EDGE * scale, inner[0] * scale, inner[1] * scale)
+    an exact scale x scale square, pixel for pixel. In a window the view's
+    client area starts inside its 2-pixel edge and its last 2 surface pixels
+    are edge too; in full screen (edge 0) the whole picture shows."""
+    inner = (W - 2 * edge, H - 2 * edge)
+    shot = run.grab(x + edge * scale, y + edge * scale, inner[0] * scale, inner[1] * scale)
     for py in range(inner[1]):
         for px in range(inner[0]):
             block = {shot[py * scale + b][px * scale + a] for a in range(scale) for b in range(scale)}
@@ -693,8 +694,9 @@ def scenario_scale2(run):
 
 
 def scenario_fullscreen(run):
-    """--fullscreen: the window covers the screen, the picture is centred at
-    the largest scale that fits (3 for 320x240 on 1024x768), black around."""
+    """--fullscreen: the window covers the screen, the whole picture (no
+    sunken edge over it) is exactly centred at the largest scale that fits
+    (3 for 320x240 on 1024x768), black all around."""
     run.start_display()
     run.make_data()
     run.start_brino("--fullscreen")
@@ -703,21 +705,21 @@ def scenario_fullscreen(run):
     if (x, y, w, h) != (0, 0, 1024, 768):
         fail("full-screen window at %d,%d size %dx%d" % (x, y, w, h))
     left, top = (1024 - 3 * W) // 2, (768 - 3 * H) // 2
-    watch(run, left + 3 * (EDGE + 200), top + 3 * (EDGE + 100),
+    watch(run, left + 3 * 200, top + 3 * 100,
           stop=lambda s: close_to(s[-1], INTRO[-1]), timeout=15)
     run.screenshot(os.path.join(run.args.shots, "e2e-fullscreen.png"))
-    for corner in ((0, 0), (left - 1, 384), (1023, 767), (512, top - 1), (512, top + 3 * H)):
+    for corner in ((0, 0), (left - 1, 384), (1023, 767), (512, top - 1), (512, top + 3 * H),
+                   (left + 3 * W, 384)):
         if not close_to(run.pixel(*corner), (0, 0, 0)):
             fail("outside the picture at %s: %s, expected black" % (corner,
                                                                       run.pixel(*corner)))
-    check_scaled_picture(run, left, top, 3, len(INTRO) - 1)
+    check_scaled_picture(run, left, top, 3, len(INTRO) - 1, edge=0)
     run.x("xdotool", "mousemove", "--sync", "5", "5", "click", "1")  # beside the picture
     time.sleep(0.5)
     if run.proc.poll() is not None:
         fail("a click beside the picture ended the launcher")
     l, t, r, b = AREAS[0]
-    run.x("xdotool", "mousemove", "--sync", str(left + 3 * (EDGE + l)),
-          str(top + 3 * (EDGE + t)), "click", "1")
+    run.x("xdotool", "mousemove", "--sync", str(left + 3 * l), str(top + 3 * t), "click", "1")
     wait_for_program(run)
 
 
