@@ -3,6 +3,7 @@
 #include "app/BRINO.h"
 
 #include "app/MyFrame.h"
+#include "platform/window/MessageReport.h"
 
 // Named after the executable: the caption of every message box.
 CBrinoApp theApp;
@@ -12,9 +13,15 @@ CBrinoApp::CBrinoApp() : CWinApp(NULL) {}
 CBrinoApp::~CBrinoApp() {}
 
 BOOL CBrinoApp::InitInstance() {
+    m_nBoxesBefore = AfxMessageBoxCount();
     Enable3dControlsStatic();
     CMyFrame frame(NULL, "", NULL);
     frame.SetDisplay(m_nScale, m_bFullScreen);
     frame.DoModal();
     return FALSE;
+}
+
+int CBrinoApp::ExitInstance() {
+    const int nCode = CWinApp::ExitInstance();
+    return AfxMessageBoxCount() > m_nBoxesBefore ? 1 : nCode;
 }

@@ -124,6 +124,12 @@ void CMyFrame::OnDestroy() {
     CFrameWnd::OnDestroy();
 }
 
+void CMyFrame::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    if (nChar == VK_ESCAPE && GetActiveView() == NULL)
+        PostMessage(WM_CLOSE, 0, 0);
+    CMyModalFrame::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
 void CMyFrame::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
     CFrameWnd::OnGetMinMaxInfo(lpMMI);
 }

@@ -18,8 +18,13 @@ typedef void (*MessageReportFn)(const std::string& text, const std::string& deta
 // Installs the reporter (NULL: none).
 void AfxSetMessageReport(MessageReportFn pfnReport);
 
-// Called by the window layer as it opens a box with `text`.
+// Called by the window layer as it opens a box with `text`. The reporter
+// gets text and detail as the data's code page reads them (CodePage.h).
 void AfxReportMessageBox(const std::string& text);
+
+// How many boxes the process has opened so far: a program whose boxes all
+// report errors ends with a failure status after any of them.
+int AfxMessageBoxCount();
 
 // While it lives, the boxes opened carry `detail` (may be empty).
 class CMessageDetail {

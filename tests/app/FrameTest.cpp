@@ -222,6 +222,19 @@ TEST_F(AppTest, AViewThatFailsLeavesTheFrameOpenUntilClosed) {
     EXPECT_EQ(0xFFFFFFu, desktop.Pixel(20, 15));
 }
 
+TEST_F(AppTest, EscapeClosesTheEmptyFrameLeftByAFailedLoad) {
+    config.nIntroFrames = 2;
+    WriteLauncherData(dir.path(), config, 1); // entry 1 missing
+    Enter();
+    desktop.ScriptKey(3000, 'A'); // other keys do nothing
+    desktop.ScriptKey(4000, VK_ESCAPE);
+    desktop.ScriptClose(9000);
+    CMyFrame frame(NULL, "", NULL);
+    EXPECT_EQ(0, frame.DoModal());
+    EXPECT_EQ(4000, desktop.Now());
+    EXPECT_TRUE(desktop.FirstWindow()->bDestroyed);
+}
+
 // A modal frame with no view that reports, when asked to close, whether its
 // owner was disabled.
 class OwnedFrame : public CMyModalFrame {

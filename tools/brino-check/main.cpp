@@ -29,7 +29,8 @@ void PrintUsage() {
                 "\n"
                 "  --json   print one JSON object instead of text\n"
                 "  --overlay OUT.png  write the last introduction frame with each button's\n"
-                "           two click areas outlined and numbered\n"
+                "           two click areas outlined and numbered (1 to 10), and the strip\n"
+                "           the window's edge hides hatched; OUT must end in .png\n"
                 "  --memory-limit SIZE\n"
                 "           check the frames' decoded size against this budget, as\n"
                 "           'brino --memory-limit SIZE' would (512M, 4G, bytes); default\n"
@@ -142,7 +143,7 @@ void PrintText(const DataCheckReport& r, const std::string& dir) {
                     FormatMemorySize(r.memoryBudget).c_str());
     for (int k = 0; k < r.nButtonsRead; ++k) {
         const LAUNCHBUTTON& b = c.m_aButtons[k];
-        std::printf("  button %d          areas %s and %s, runs %s\n", k,
+        std::printf("  button %-2d         areas %s and %s, runs %s\n", k + 1,
                     RectText(b.rcArea1).c_str(), RectText(b.rcArea2).c_str(), b.szProgram);
         if (static_cast<size_t>(k) < r.starts.size()) {
             const StartPlan& p = r.starts[k];
@@ -200,6 +201,10 @@ int main(int argc, char** argv) {
     if (pLimit->count() > 0 && !ParseMemorySize(memoryLimit, &report.memoryBudget, &error))
         return UsageError("--memory-limit: " + error);
     const std::string dir = dirs.empty() ? "." : dirs[0];
+    // The overlay is always PNG: a name that says otherwise would mislead.
+    if (pOverlay->count() > 0 && !toolkit::HasExtension(overlayPath, ".png"))
+        return UsageError("--overlay writes a PNG picture: give a name ending in .png, not " +
+                          overlayPath);
     std::error_code ecOverlay;
     const std::string overlay =
         pOverlay->count() > 0 ? std::filesystem::absolute(overlayPath, ecOverlay).string() : "";
