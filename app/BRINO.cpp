@@ -3,6 +3,7 @@
 #include "app/BRINO.h"
 
 #include "app/MyFrame.h"
+#include "launcher/HandoffStart.h"
 #include "platform/window/MessageReport.h"
 
 // Named after the executable: the caption of every message box.
@@ -23,5 +24,6 @@ BOOL CBrinoApp::InitInstance() {
 
 int CBrinoApp::ExitInstance() {
     const int nCode = CWinApp::ExitInstance();
-    return AfxMessageBoxCount() > m_nBoxesBefore ? 1 : nCode;
+    // A dry run that found the start would fail says so by its status too.
+    return AfxMessageBoxCount() > m_nBoxesBefore || HandoffDryRunFailed() ? 1 : nCode;
 }

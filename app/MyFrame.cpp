@@ -4,6 +4,7 @@
 #include "app/MyFrame.h"
 
 #include "launcher/LaunchConfig.h"
+#include "launcher/LoadProblem.h"
 #include "launcher/MyView.h"
 #include "platform/Exceptions.h"
 #include "platform/window/MessageReport.h"
@@ -31,9 +32,7 @@ BOOL CMyFrame::PreCreateWindow(CREATESTRUCT& cs) {
         bRead = ReadFrameConfig(INI_FILE, &cxPicture, &cyPicture, &problem);
     } catch (const CFileException& e) {
         bRead = FALSE;
-        problem = std::string("cannot read ") + INI_FILE;
-        if (e.m_lOsError > 0)
-            problem += std::string(": ") + std::strerror(static_cast<int>(e.m_lOsError));
+        problem = IniOpenProblem(e);
     }
     if (!bRead) {
         // Without its size there is no window to show: say so and end.

@@ -9,11 +9,13 @@
 namespace {
 
 BOOL g_bDryRun = FALSE;
+BOOL g_bDryRunFailed = FALSE;
 
 } // namespace
 
 void SetHandoffDryRun(BOOL bDryRun) {
     g_bDryRun = bDryRun;
+    g_bDryRunFailed = FALSE;
 }
 
 BOOL IsHandoffDryRun() {
@@ -33,4 +35,14 @@ void PrintDryRun(const StartPlan& plan) {
         described.path = plan.lookedFor;
     std::printf("would start: %s\n", DescribeStart(described).c_str());
     std::fflush(stdout);
+}
+
+void PrintDryRunFailure(const std::string& reason) {
+    g_bDryRunFailed = TRUE;
+    std::printf("cannot start: %s\n", reason.c_str());
+    std::fflush(stdout);
+}
+
+BOOL HandoffDryRunFailed() {
+    return g_bDryRunFailed;
 }

@@ -211,7 +211,11 @@ class Run:
         return m.group(1).replace("\\", "/")
 
     # --- data ---------------------------------------------------------------
-    def make_data(self, intro=4, buttons=2, pak_entries=None, method="lz", program="PROG\\RUN ME.EXE"):
+    def make_data(self, intro=4, buttons=2, pak_entries=None, method="lz", program="PROG\\RUN ME.EXE",
+                  programs=None, program_file="run me.exe", encoding="utf-8"):
+        """The test data; `programs` gives each button its own line, written
+        in `encoding` (the INI's single-byte code page), and the recorder
+        is copied to prog/`program_file`."""
         frames = INTRO[:intro] + [c for k in range(buttons) for c in BUTTON_FRAMES[k]]
         files = []
         for i, color in enumerate(frames):
@@ -227,13 +231,13 @@ class Run:
         # The program sits in a lower-case directory, as after a copy from a CD;
         # the blank in its name must not split its argv[0].
         os.makedirs(os.path.join(self.dir, "prog"))
-        shutil.copy(self.args.recorder, os.path.join(self.dir, "prog", "run me.exe"))
+        shutil.copy(self.args.recorder, os.path.join(self.dir, "prog", program_file))
         lines = ["SOUND\\TICK.WAV", "SOUND\\PRESS.WAV", str(buttons), str(intro),
                  str(INTRO_PERIOD), "3", str(BUTTON_PERIOD), "FILES\\SCREEN.PAK", "%dx%d" % (W, H)]
         for k in range(buttons):
-            lines += ["%d,%d,%d,%d" % AREAS[k], "-1,-1,-1,-1", program]
+            lines += ["%d,%d,%d,%d" % AREAS[k], "-1,-1,-1,-1", programs[k] if programs else program]
         with open(os.path.join(self.dir, "files", "brino.ini"), "wb") as f:
-            f.write(("\r\n".join(lines) + "\r\n").encode())
+            f.write(("\r\n".join(lines) + "\r\n").encode(encoding))
 
     # --- display and process --------------------------------------------------
     def start_display(self):
@@ -294,13 +298,19 @@ class Run:
         """brino with `args`, in the data directory unless `cwd` says
         otherwise; its standard output goes to a file (out())."""
         self.out_path = os.path.join(self.dir, "brino-out.txt")
-        with open(self.out_path, "wb") as out:
+        self.err_path = os.path.join(self.dir, "brino-err.txt")
+        with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
             self.proc = subprocess.Popen(self.program("brino", *args), cwd=cwd or self.dir,
-                                         env=self.env(), stdout=out)
+                                         env=self.env(), stdout=out, stderr=err)
 
     def out(self):
         with open(self.out_path, errors="replace") as f:
             return f.read()
+
+    def err(self):
+        """brino's standard error, as UTF-8 (bytes that are not: U+FFFD)."""
+        with open(self.err_path, "rb") as f:
+            return f.read().decode("utf-8", errors="replace")
 
     def data_arg(self):
         """The data directory as the program is given it on its command line."""
@@ -485,8 +495,13 @@ def check_placement(run, win, scale=1):
 def start_screen(run, *args):
     """The display, the test data and the launcher with `args`; returns its
     window and the surface's placement (checked) as (win, x, y)."""
+    return start_screen_with(run, list(args))
+
+
+def start_screen_with(run, args, **data):
+    """start_screen with make_data's keywords `data`."""
     run.start_display()
-    run.make_data()
+    run.make_data(**data)
     run.start_brino(*args)
     win = run.find_window()
     x, y = check_placement(run, win)
@@ -551,6 +566,8 @@ def scenario_close(run):
 
 
 def scenario_bad_pak(run):
+    """A pak with too few entries: "Error when load pak", with the file and
+    why on stderr; the empty frame stays until Escape closes it; status 1."""
     # Two entries for a table of 4 + 2 x 3: entry 2 cannot be read.
     run.start_display()
     run.make_data(pak_entries=2)
@@ -567,12 +584,17 @@ def scenario_bad_pak(run):
     if run.proc.poll() is not None:
         fail("launcher ended instead of keeping its empty frame")
     run.x("xdotool", "windowfocus", "--sync", win)
-    run.x("xdotool", "key", "alt+F4")
+    run.x("xdotool", "key", "Escape")
     status = run.wait_exit(10)
     if status is None:
-        fail("launcher did not close")
+        fail("Escape did not close the empty frame")
+    if status != 1:
+        fail("exit status %d after \"Error when load pak\", expected 1" % status)
     if os.path.exists(run.record):
         fail("a program was started")
+    if not run.wine and not re.search(r"^brino: Error when load pak: FILES\\SCREEN\.PAK: \S",
+                                      run.err(), re.M):
+        fail("stderr does not name the pak file and why: %r" % run.err())
 
 
 def scenario_tools(run):
@@ -773,6 +795,49 @@ def scenario_dry_run(run):
     expect_nothing_started(run, "the dry run started the program")
 
 
+def scenario_dry_run_fails(run):
+    """--dry-run on a button whose program does not exist: the launcher says
+    "cannot start: no such file", as the real run would, and ends with 1."""
+    _, x, y = start_screen_with(run, ["--dry-run", "--mute"], program="PROG\\NOTHERE.EXE")
+    watch(run, *picture_probe(x, y), stop=lambda s: close_to(s[-1], INTRO[-1]), timeout=15)
+    click_area(run, x, y, 0)
+    status = run.wait_exit(15)
+    if status != 1:
+        fail("a dry run that cannot start ended with status %s, expected 1" % status)
+    if run.out() != "cannot start: no such file\n":
+        fail("dry run printed %r" % run.out())
+    expect_nothing_started(run, "the dry run started something")
+
+
+def scenario_accents(run):
+    """A program line with accents in Windows-1252 finds the program named
+    in UTF-8 in another case, and a missing one is named correctly in its
+    message box and on stderr."""
+    programs = ["PROG\\\u00dcBER UNS.EXE", "PROG\\\u00c4RGER.EXE"]
+    _, x, y = start_screen_with(run, [], programs=programs, program_file="\u00fcber uns.exe",
+                                encoding="cp1252")
+    watch(run, *picture_probe(x, y), stop=lambda s: close_to(s[-1], INTRO[-1]), timeout=15)
+    click_area(run, x, y, 0)
+    wait_for_program(run)
+    # Button 2's program does not exist: its box and stderr name it in UTF-8.
+    os.remove(run.record)
+    run.start_brino()
+    win = run.find_window()
+    watch(run, *picture_probe(x, y), stop=lambda s: close_to(s[-1], INTRO[-1]), timeout=15)
+    focus(run, win)
+    run.x("xdotool", "key", "2")
+    box = run.find_named("brino")
+    run.screenshot(os.path.join(run.args.shots, "e2e-accents-cannot-start.png"))
+    run.x("xdotool", "windowfocus", "--sync", box)
+    run.x("xdotool", "key", "Return")
+    status = run.wait_exit(15)
+    if status != 1:
+        fail("exit status %s after \"Cannot start\", expected 1" % status)
+    want = "brino: Cannot start PROG\\\u00c4RGER.EXE: no such file"
+    if want not in run.err():
+        fail("stderr %r lacks %r" % (run.err(), want))
+
+
 def scenario_command_line(run):
     """--help, --version, a bad option and a missing DIR: their exit status
     and where they write; no window is needed for any of them."""
@@ -842,7 +907,8 @@ def read_record(run, timeout=5):
     if not os.path.exists(run.record):
         return None
     time.sleep(0.2)  # the recorder writes its lines at once; let it finish
-    return dict(l.split("=", 1) for l in open(run.record).read().split("\n") if "=" in l)
+    return dict(l.split("=", 1) for l in open(run.record, errors="replace").read().split("\n")
+                    if "=" in l)
 
 
 def stand_in_opener(run):
@@ -1013,6 +1079,7 @@ def wine_processes(run):
 SCENARIOS = {"click": scenario_click, "close": scenario_close, "bad_pak": scenario_bad_pak,
              "tools": scenario_tools, "scale2": scenario_scale2, "fullscreen": scenario_fullscreen,
              "key2": scenario_key2, "escape": scenario_escape, "dry_run": scenario_dry_run,
+             "dry_run_fails": scenario_dry_run_fails, "accents": scenario_accents,
              "command_line": scenario_command_line,
              "make": scenario_make, "document": scenario_document, "link": scenario_link,
              "missing": scenario_missing, "linux_wine": scenario_linux_wine,

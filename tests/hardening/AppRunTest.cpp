@@ -137,7 +137,7 @@ TEST_F(AppRunTest, APakFileThatCannotBeReadShowsErrorWhenLoadPak) {
         c.damage();
         HeadlessBackend run;
         run.ScriptClose(500);
-        EXPECT_EQ(0, RunProgramOn(run));
+        EXPECT_EQ(1, RunProgramOn(run)); // after an error box
         EXPECT_EQ(500, run.Now());
         EXPECT_EQ(std::vector<std::string>{"Error when load pak"}, Texts(run));
         EXPECT_TRUE(run.Processes().empty());

@@ -138,7 +138,7 @@ TEST(BrinoCheck, UsageErrorsAndUnreadableInput) {
         {"--bogus", "unknown option --bogus"},
         {"a b", "too many arguments"},
         {ShellQuote(dir / "missing"), "cannot read directory"},
-        {ShellQuote(dir.path()), "cannot read"}, // no FILES/BRINO.INI
+        {ShellQuote(dir.path()), "FILES\\BRINO.INI not found in "}, // no FILES/BRINO.INI
     };
     for (const Case& c : cases) {
         ProcessResult r = Check(c.args);

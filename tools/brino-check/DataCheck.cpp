@@ -3,6 +3,7 @@
 #include "image/Newdib.h"
 #include "launcher/CollectMessages.h"
 #include "launcher/Handoff.h"
+#include "launcher/LoadProblem.h"
 #include "launcher/StartPlan.h"
 #include "pak/PakReader.h"
 #include "platform/DosPath.h"
@@ -83,8 +84,10 @@ void CheckFrames(DataCheckReport& report) {
         std::string entry = "pak entry " + std::to_string(s);
         if (hDib == NULL) {
             if (++failed <= 10)
-                report.problems.push_back(entry + " cannot be read: the launcher shows \"Error "
-                                                  "when load pak\" and does not run");
+                report.problems.push_back(entry + " cannot be read (" +
+                                          PakLoadProblem(c.m_szPakFile, static_cast<WORD>(s)) +
+                                          "): the launcher shows \"Error when load pak\" and "
+                                          "does not run");
             continue;
         }
         CNewDib dib;

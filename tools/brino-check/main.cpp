@@ -7,7 +7,9 @@
 #include "tools/brino-check/Overlay.h"
 
 #include "brino/Version.h"
+#include "launcher/LoadProblem.h"
 #include "launcher/MemoryBudget.h"
+#include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 
 #include <cstdio>
@@ -219,8 +221,7 @@ int main(int argc, char** argv) {
     try {
         CheckCurrentDataDir(report);
     } catch (const CFileException& e) {
-        toolkit::PrintError(kTool, "cannot read " + dir + "/FILES/BRINO.INI: " +
-                                       std::strerror(static_cast<int>(e.m_lOsError)));
+        toolkit::PrintError(kTool, DataTextToHost(IniOpenProblem(e)));
         return toolkit::kExitUsage;
     }
     std::string overlayError;
