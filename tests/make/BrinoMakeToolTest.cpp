@@ -45,7 +45,7 @@ TEST(BrinoMakeTool, BuildsAndCarriesTheAuthorsFilesOver) {
         "build " + ShellQuote(tmp / "project/brino.toml") + " " + ShellQuote(tmp / "out");
     ProcessResult r = Make(build);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("warning: line 12: button 0: program 'GO.SH' does not exist"),
+    EXPECT_NE(r.err.find("warning: line 12: button 1: program 'GO.SH' does not exist"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(ReadFileBytes(tmp / "out/FILES/BRINO.INI"),

@@ -187,14 +187,14 @@ TEST(BrinoCheck, StartsSayHowEachButtonWouldStart) {
                    "  ]\n}\n"),
         std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("\"line 12: button 0: program 'DEMO\\\\PLAY.EXE': Windows programs need "
+    EXPECT_NE(r.out.find("\"line 12: button 1: program 'DEMO\\\\PLAY.EXE': Windows programs need "
                          "Wine, which is not installed\""),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("\"line 21: button 3: program 'NOPE.EXE' does not exist\""),
+    EXPECT_NE(r.out.find("\"line 21: button 4: program 'NOPE.EXE' does not exist\""),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("\"line 24: button 4: directory 'MISSING' cannot be entered"),
+    EXPECT_NE(r.out.find("\"line 24: button 5: directory 'MISSING' cannot be entered"),
               std::string::npos)
         << r.out;
     EXPECT_EQ(r.out.find("INDEX.HTM'"), std::string::npos) << "a document with an opener is fine";

@@ -3,6 +3,8 @@
 #include "platform/DosPath.h"
 #include "platform/Exceptions.h"
 #include "platform/ProcessLife.h"
+#include "launcher/StartPlan.h"
+#include "tools/brino-make/ProjectFile.h"
 #include "tools/brino-check/DataCheck.h"
 
 #include <cctype>
@@ -108,13 +110,16 @@ void RemoveLeftovers(const fs::path& parent, const std::string& name, bool outpu
         fs::remove_all(p, ec);
 }
 
-bool IsProgramProblem(const std::string& problem, int nButtons) {
+// The button (0-based) a problem of brino-check's is about when it is one of
+// its program, or -1.
+int ProgramProblemButton(const std::string& problem, int nButtons) {
     for (int k = 0; k < nButtons; ++k)
         if (problem.rfind(
-                "line " + std::to_string(12 + 3 * k) + ": button " + std::to_string(k) + ":", 0) ==
+                "line " + std::to_string(12 + 3 * k) + ": button " + std::to_string(k + 1) + ":",
+                0) ==
             0)
-            return true;
-    return false;
+            return k;
+    return -1;
 }
 
 } // namespace
@@ -172,9 +177,19 @@ bool WriteDataDir(const fs::path& outDirIn, const std::vector<DataDirFile>& file
         failed = true;
     }
     for (const std::string& p : report.problems) {
-        if (IsProgramProblem(p, report.nButtonsRead)) {
-            pWarnings->push_back(p + " (programs are not copied: put it into " + target.string() +
-                                 ")");
+        const int k = ProgramProblemButton(p, report.nButtonsRead);
+        if (k >= 0) {
+            // The advice to put it into the data fits only a program that
+            // belongs there: not a link, nor a path outside the data.
+            const char* program = report.config.m_aButtons[k].szProgram;
+            if (IsLink(program))
+                pWarnings->push_back(p);
+            else if (!StaysInside(program))
+                pWarnings->push_back(p + " (a path outside the data directory: it must exist "
+                                         "on the machine that runs the launcher)");
+            else
+                pWarnings->push_back(p + " (programs are not copied: put it into " +
+                                     target.string() + ")");
         } else {
             pProblems->push_back("the data would be refused: " + p);
             failed = true;

@@ -19,6 +19,8 @@
 //   inside its two directories. Programs are the author's and are not
 //   touched; their paths are only written into the configuration.
 // - `area2` defaults to `area`; [-1, -1, -1, -1] is the area no click hits.
+// - Buttons are counted from 1 in messages, as the keys and people count
+//   them.
 #pragma once
 
 #include "platform/WinTypes.h"
@@ -38,6 +40,8 @@ struct ProjectButton {
     std::vector<std::string> frames;
     RECT area{};
     RECT area2{};
+    int areaLine = 0, area2Line = 0; // of their keys, for messages
+    bool bArea2Given = false;        // written by the author, not the default
     std::string program;
 };
 
