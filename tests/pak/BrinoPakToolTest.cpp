@@ -139,6 +139,7 @@ TEST(BrinoPakTool, BadArgumentsAndHelp) {
     WriteFileBytes(dir / "a.bmp", Image(50, 1));
     const std::string pak = dir / "a.pak";
     ASSERT_EQ(Tool("pack --raw " + Q(pak) + " " + Q(dir / "a.bmp")).status, 0);
+    WriteFileBytes(dir / "notes.txt", std::string("Plain words, not a pak archive.\n"));
     struct Case {
         std::string args;
         int status;
@@ -150,6 +151,7 @@ TEST(BrinoPakTool, BadArgumentsAndHelp) {
         {"pack " + Q(dir / "b.pak") + " " + Q(dir / "nope.bmp"), 2},
         {"list", 2},
         {"list " + Q(dir / "nope.pak"), 2},
+        {"list " + Q(dir / "notes.txt"), 1}, // not an archive: no entries, and it says so
         {"list " + Q(pak) + " --count x", 2},
         {"list " + Q(pak) + " --count 0", 2},
         {"list " + Q(pak) + " --bogus", 2},
