@@ -3,7 +3,9 @@
 // a thread busy even in silence); each sound stops the one playing and
 // starts at once. Files in any format SDL can load are converted to the
 // device's format. With no audio device (servers, containers) every call is
-// silent and cheap: a failed open is remembered and never retried.
+// silent and cheap: a failed open is remembered and never retried, and it
+// is said in one line on stderr, "brino: no sound: REASON" (the sound
+// library's own complaints, a screenful from ALSA, are silenced).
 #pragma once
 
 #include <cstdint>

@@ -597,6 +597,43 @@ def scenario_bad_pak(run):
         fail("stderr does not name the pak file and why: %r" % run.err())
 
 
+def scenario_box_scale(run):
+    """"Error when load pak" at scale 1 and at scale 2: the box is centred over
+    the launcher's window both times, and at scale 2 it is the scale-1 box
+    with every pixel doubled, pixel for pixel."""
+    run.start_display()
+    run.make_data(pak_entries=2)
+    shots = []
+    for scale in (1, 2):
+        run.start_brino("--scale", str(scale))
+        box = run.find_named("brino")
+        time.sleep(0.5)  # mapped, then painted
+        bx, by, bw, bh = run.geometry(box)
+        # The box comes while the window is being made, before it is shown:
+        # where it will be is what the placement rule says.
+        ww, wh = W * scale, H * scale
+        wx, wy = (run.metrics["work"][2] - ww) // 2, (run.metrics["work"][3] - wh) // 2
+        if abs((bx + bw // 2) - (wx + ww // 2)) > 1 or abs((by + bh // 2) - (wy + wh // 2)) > 1:
+            fail("scale %d: box at %d,%d %dx%d is not centred over the window at %d,%d %dx%d"
+                 % (scale, bx, by, bw, bh, wx, wy, ww, wh))
+        run.screenshot(os.path.join(run.args.shots, "e2e-box-scale%d.png" % scale))
+        shots.append((bw, bh, run.grab(bx, by, bw, bh)))
+        run.x("xdotool", "windowfocus", "--sync", box)
+        run.x("xdotool", "key", "Return")
+        run.x("xdotool", "windowfocus", "--sync", run.find_window())
+        run.x("xdotool", "key", "Escape")
+        if run.wait_exit(10) != 1:
+            fail("scale %d: the launcher did not end with status 1 after Escape" % scale)
+    (w1, h1, one), (w2, h2, two) = shots
+    if (w2, h2) != (2 * w1, 2 * h1):
+        fail("box %dx%d at scale 2, expected %dx%d" % (w2, h2, 2 * w1, 2 * h1))
+    for y in range(h2):
+        for x in range(w2):
+            if two[y][x] != one[y // 2][x // 2]:
+                fail("scale-2 box pixel %d,%d is %s, the scale-1 box's %d,%d is %s"
+                     % (x, y, two[y][x], x // 2, y // 2, one[y // 2][x // 2]))
+
+
 def scenario_tools(run):
     """brino-check reads the data as the launcher does: clean data passes;
     brino-pak packs over the existing pak file, and the pak with too few
@@ -836,6 +873,23 @@ def scenario_accents(run):
     want = "brino: Cannot start PROG\\\u00c4RGER.EXE: no such file"
     if want not in run.err():
         fail("stderr %r lacks %r" % (run.err(), want))
+
+
+def scenario_no_sound(run):
+    """With SDL's usual audio drivers and no sound device (as on a server or
+    in a container), stderr holds one line at most, not the sound library's
+    screenful; a machine with a device plays and says nothing."""
+    run.extra_env["SDL_AUDIODRIVER"] = None
+    win, x, y = start_screen(run)
+    watch(run, *picture_probe(x, y), stop=lambda s: close_to(s[-1], INTRO[-1]), timeout=15)
+    focus(run, win)
+    run.x("xdotool", "key", "Escape")
+    expect_closed(run, 10, "launcher did not close on Escape")
+    lines = run.err().splitlines()
+    if len(lines) > 1 or any("ALSA lib" in l for l in lines):
+        fail("stderr without a sound device: %r" % lines)
+    if lines and not lines[0].startswith("brino: no sound: "):
+        fail("stderr without a sound device: %r" % lines)
 
 
 def scenario_command_line(run):
@@ -1080,6 +1134,7 @@ SCENARIOS = {"click": scenario_click, "close": scenario_close, "bad_pak": scenar
              "tools": scenario_tools, "scale2": scenario_scale2, "fullscreen": scenario_fullscreen,
              "key2": scenario_key2, "escape": scenario_escape, "dry_run": scenario_dry_run,
              "dry_run_fails": scenario_dry_run_fails, "accents": scenario_accents,
+             "no_sound": scenario_no_sound, "box_scale": scenario_box_scale,
              "command_line": scenario_command_line,
              "make": scenario_make, "document": scenario_document, "link": scenario_link,
              "missing": scenario_missing, "linux_wine": scenario_linux_wine,
