@@ -112,8 +112,7 @@ int ParseCommandLine(int argc, const char* const* argv, LaunchOptions* pOptions,
         out << app.help();
         return 0;
     } catch (const CLI::ParseError& e) {
-        err << kProgram << ": " << e.what() << SuggestOption(app, argc, argv) << "\n"
-            << app.help();
+        err << kProgram << ": " << e.what() << SuggestOption(app, argc, argv) << "\n" << app.help();
         return kExitUsage;
     }
     if (parsed.bVersion) {

@@ -90,8 +90,7 @@ std::string BmpRefusalReason(const std::vector<uint8_t>& f) {
     if (h.compression == kBitfields || h.compression == kAlphaBitfields)
         return "a " + std::to_string(h.bitCount) + "-bit BMP with BITFIELDS colour masks";
     if (h.compression == 4 || h.compression == 5)
-        return std::string("a BMP holding a ") + (h.compression == 4 ? "JPEG" : "PNG") +
-               " picture";
+        return std::string("a BMP holding a ") + (h.compression == 4 ? "JPEG" : "PNG") + " picture";
     if (h.compression > kRle4)
         return "compression " + std::to_string(h.compression);
     if ((h.compression == kRle8 && h.bitCount != 8) || (h.compression == kRle4 && h.bitCount != 4))
@@ -167,8 +166,8 @@ bool ReadBmpVariant(const std::vector<uint8_t>& f, SourcePicture* p, std::string
             const uint8_t* src = row(y);
             for (int64_t x = 0; x < w; ++x) {
                 const uint64_t bit = uint64_t(x) * bits;
-                const uint8_t v = static_cast<uint8_t>((src[bit / 8] >> (8 - bits - bit % 8)) &
-                                                       (most - 1));
+                const uint8_t v =
+                    static_cast<uint8_t>((src[bit / 8] >> (8 - bits - bit % 8)) & (most - 1));
                 out.pixels[size_t(y) * w + x] = v;
                 highest = std::max(highest, v);
             }

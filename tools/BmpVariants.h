@@ -29,5 +29,4 @@
 std::string BmpRefusalReason(const std::vector<uint8_t>& file);
 
 // Reads the file as described above; false with *pError saying why not.
-bool ReadBmpVariant(const std::vector<uint8_t>& file, SourcePicture* pPicture,
-                    std::string* pError);
+bool ReadBmpVariant(const std::vector<uint8_t>& file, SourcePicture* pPicture, std::string* pError);

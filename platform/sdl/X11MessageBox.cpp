@@ -178,8 +178,8 @@ bool OwnerRect(Display* d, Window owner, int* px, int* py, int* pcx, int* pcy) {
 int HitButton(const Box& box, int x, int y) {
     for (size_t i = 0; i < box.buttons.size(); ++i) {
         const XRectangle& r = box.buttons[i];
-        if (x >= r.x * box.nScale && x < (r.x + r.width) * box.nScale &&
-            y >= r.y * box.nScale && y < (r.y + r.height) * box.nScale)
+        if (x >= r.x * box.nScale && x < (r.x + r.width) * box.nScale && y >= r.y * box.nScale &&
+            y < (r.y + r.height) * box.nScale)
             return static_cast<int>(i);
     }
     return -1;
@@ -213,8 +213,8 @@ int ShowX11MessageBox(Display* d, XID owner, const std::string& title, const std
     const int nButtons = static_cast<int>(labels.size());
     const int buttonsWidth = nButtons * kButtonWidth + (nButtons - 1) * kMargin;
     box.cx = std::max(textWidth, buttonsWidth) + 2 * kMargin;
-    box.cy = kMargin + static_cast<int>(lines.size()) * lineHeight + kMargin + kButtonHeight +
-             kMargin;
+    box.cy =
+        kMargin + static_cast<int>(lines.size()) * lineHeight + kMargin + kButtonHeight + kMargin;
     for (int i = 0; i < nButtons; ++i)
         box.buttons.push_back(XRectangle{
             static_cast<short>((box.cx - buttonsWidth) / 2 + i * (kButtonWidth + kMargin)),
@@ -239,8 +239,7 @@ int ShowX11MessageBox(Display* d, XID owner, const std::string& title, const std
     attributes.event_mask =
         ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
     box.window = XCreateWindow(d, RootWindow(d, screen), x, y, cx, cy, 0, CopyFromParent,
-                               InputOutput, CopyFromParent, CWBackPixel | CWEventMask,
-                               &attributes);
+                               InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
     XStoreName(d, box.window, title.c_str());
     XChangeProperty(d, box.window, AtomOf(d, "_NET_WM_NAME"), AtomOf(d, "UTF8_STRING"), 8,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),

@@ -25,5 +25,4 @@ typedef unsigned long XID;
 // Shows the box and waits; the index of the button pressed, or -1 when no
 // box could be shown (then nothing was).
 int ShowX11MessageBox(Display* display, XID owner, const std::string& title,
-                      const std::string& text, const std::vector<std::string>& buttons,
-                      int nScale);
+                      const std::string& text, const std::vector<std::string>& buttons, int nScale);

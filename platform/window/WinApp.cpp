@@ -68,8 +68,8 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType) {
     WindowRecord* active = mgr.Find(mgr.ActiveWindow());
     AfxReportMessageBox(lpszText ? lpszText : "");
     return mgr.backend().ShowMessageBox(active ? active->backend : kNoBackendWindow,
-                                        DataTextToHost(lpszText ? lpszText : ""),
-                                        AfxGetAppName(), nType);
+                                        DataTextToHost(lpszText ? lpszText : ""), AfxGetAppName(),
+                                        nType);
 }
 
 void AfxPostQuitMessage(int nExitCode) {

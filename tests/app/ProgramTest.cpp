@@ -64,8 +64,7 @@ TEST_F(ProgramTest, TheExitStatusIsOneAfterAnyErrorBoxAndZeroOtherwise) {
         const char* box; // the one box shown, or NULL
     } cases[] = {
         {"started", "INSTALL\\SETUP.EXE", -1, 0, NULL},
-        {"missing pak entry, closed by Escape", "INSTALL\\SETUP.EXE", 1, 1,
-         "Error when load pak"},
+        {"missing pak entry, closed by Escape", "INSTALL\\SETUP.EXE", 1, 1, "Error when load pak"},
         {"nothing to start", "INSTALL\\NOTHERE.EXE", -1, 1, "Cannot start"},
         {"directory cannot be entered", "NODIR\\SETUP.EXE", -1, 1, "Path error in txt file"},
     };

@@ -55,7 +55,7 @@ TEST(AuthoringWarning, SuspectAreasAreNamedAtTheirLine) {
     // rows (2 to 5) lie under the window's edge.
     const struct {
         const char* what;
-        const char* areas; // replaces "area = [1, 1, 6, 4]"
+        const char* areas;   // replaces "area = [1, 1, 6, 4]"
         const char* warning; // empty: none
     } cases[] = {
         {"one pixel at the origin", "area = [1, 1, 6, 4]\narea2 = [0, 0, 0, 0]",
@@ -142,8 +142,8 @@ TEST(AuthoringWarning, FramesAreTakenInNaturalOrder) {
         WriteFileBytes(tmp / (std::string("art/") + name), std::string("x"));
     std::vector<FrameFile> files;
     std::vector<std::string> problems;
-    ASSERT_TRUE(ExpandFrames(tmp.path(), "brino.toml", "[intro]", {"art/intro*.png"}, &files,
-                             &problems));
+    ASSERT_TRUE(
+        ExpandFrames(tmp.path(), "brino.toml", "[intro]", {"art/intro*.png"}, &files, &problems));
     std::vector<std::string> names;
     for (const FrameFile& f : files)
         names.push_back(f.name);

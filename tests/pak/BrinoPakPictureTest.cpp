@@ -100,7 +100,8 @@ TEST(BrinoPakPictures, ARefusedBmpIsExplainedAndPointedToBrinoMake) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFileBytes(dir / c.name, c.bytes);
-        ProcessResult r = Tool("pack " + ShellQuote(dir / "x.pak") + " " + ShellQuote(dir / c.name));
+        ProcessResult r =
+            Tool("pack " + ShellQuote(dir / "x.pak") + " " + ShellQuote(dir / c.name));
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(c.bMakeReads, r.err.find("brino-make") != std::string::npos) << r.err;

@@ -171,9 +171,8 @@ TEST(BrinoPakTool, BadArgumentsAndHelp) {
     }
     EXPECT_FALSE(FileExists(dir / "b.pak"));
     EXPECT_FALSE(FileExists(dir / "o.bmp"));
-    for (const char* cmd :
-         {"--help", "pack --help", "list --help", "extract --help", "verify --help",
-          "bench --help"}) {
+    for (const char* cmd : {"--help", "pack --help", "list --help", "extract --help",
+                            "verify --help", "bench --help"}) {
         ProcessResult r = Tool(cmd);
         EXPECT_EQ(r.status, 0) << cmd;
         EXPECT_NE(r.out.find("usage: brino-pak"), std::string::npos) << cmd;

@@ -1,9 +1,9 @@
 // LoadPakEntry: where it finds an entry, what each method yields, every way
 // an entry fails, and that no call leaves a file open or a block behind,
 // whichever allocation or lock fails.
-#include "pak/PakEntryProblem.h"
 #include "pak/PakReader.h"
 #include "pak/PakDirectory.h"
+#include "pak/PakEntryProblem.h"
 #include "pak/PakLzEncode.h"
 #include "platform/FaultInjection.h"
 #include "platform/File.h"
@@ -441,8 +441,8 @@ TEST_F(PakReader, ShortReadOfDirectoryValueOrHeaderFailsWhereZerosWouldLoad) {
 
 TEST_F(PakReader, AFailingEntryIsExplainedByTheStepThatFails) {
     const Bytes img = Image(30, 4); // 44 bytes, stored
-    const Bytes whole = BuildArchive({{img, static_cast<uint32_t>(img.size()), 0},
-                                      {img, static_cast<uint32_t>(img.size()), 0}});
+    const Bytes whole = BuildArchive(
+        {{img, static_cast<uint32_t>(img.size()), 0}, {img, static_cast<uint32_t>(img.size()), 0}});
     // 4 + 8 bytes before entry 0 (12 to 71); entry 1's header at 76 to 87,
     // its data at 88 to 131.
     const struct {

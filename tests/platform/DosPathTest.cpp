@@ -1,5 +1,5 @@
-#include "platform/CodePage.h"
 #include "platform/DosPath.h"
+#include "platform/CodePage.h"
 #include "platform/File.h"
 
 #include "tests/support/TestFiles.h"
@@ -41,23 +41,37 @@ TEST(DosPath, ExactSpellingWinsAndAbsolutePathsResolve) {
 TEST(DosPath, NamesBeyondAsciiAreReadInTheDataCodePage) {
     TempDir dir;
     // As a Joliet CD or a copied folder names them: UTF-8.
-    WriteFileBytes(dir / "DOCS/\xC3\x9C" "ber uns.htm", std::string("x"));
+    WriteFileBytes(dir / "DOCS/\xC3\x9C"
+                         "ber uns.htm",
+                   std::string("x"));
     WriteFileBytes(dir / "DOCS/\xD0\x9F\xD1\x80\xD0\xB8.txt", std::string("x")); // При.txt
     ScopedChdir cd(dir.path());
-    const std::string uber = "DOCS/\xC3\x9C" "ber uns.htm";
+    const std::string uber = "DOCS/\xC3\x9C"
+                             "ber uns.htm";
     ASSERT_TRUE(SetDataCodePage("", NULL));
     struct Case {
         const char* dos; // single-byte text as the INI holds it
         std::string host;
     } cases[] = {
-        {"DOCS\\\xDC" "ber uns.htm", uber},         // Ü in Windows-1252
-        {"docs\\\xFC" "BER UNS.HTM", uber},         // ü matches Ü, any case
-        {"DOCS\\\xC3\x9C" "ber uns.htm", uber},     // a line written in UTF-8
-        {"DOCS\\\xC4" "ber uns.htm", "DOCS/\xC4" "ber uns.htm"}, // Ä: no such file
+        {"DOCS\\\xDC"
+         "ber uns.htm",
+         uber}, // Ü in Windows-1252
+        {"docs\\\xFC"
+         "BER UNS.HTM",
+         uber}, // ü matches Ü, any case
+        {"DOCS\\\xC3\x9C"
+         "ber uns.htm",
+         uber}, // a line written in UTF-8
+        {"DOCS\\\xC4"
+         "ber uns.htm",
+         "DOCS/\xC4"
+         "ber uns.htm"}, // Ä: no such file
     };
     for (const Case& c : cases)
         EXPECT_EQ(ResolveDosPath(c.dos), c.host) << c.dos;
-    CFile f("DOCS\\\xDC" "BER UNS.HTM", CFile::modeRead);
+    CFile f("DOCS\\\xDC"
+            "BER UNS.HTM",
+            CFile::modeRead);
     EXPECT_TRUE(f.IsOpen());
 
     // Another code page by number: Windows-1251 reads 0xCF 0xF0 0xE8 as При.

@@ -61,8 +61,8 @@ TEST(Overlay, OutlinesSitOnTheAreasOfTheLastIntroFrame) {
         uint8_t red, green, blue;
         int xInside, yInside; // off the number, off the hidden strip
     };
-    const Area areas[] = {{5, 6, 30, 25, 255, 0, 255, 29, 24},   // button 1, first area: magenta
-                          {40, 2, 55, 12, 0, 255, 255, 54, 11},  // button 1, second area: cyan
+    const Area areas[] = {{5, 6, 30, 25, 255, 0, 255, 29, 24},    // button 1, first area: magenta
+                          {40, 2, 55, 12, 0, 255, 255, 54, 11},   // button 1, second area: cyan
                           {35, 20, 58, 38, 255, 0, 255, 50, 30}}; // button 2, first area
     for (const Area& a : areas) {
         SCOPED_TRACE(a.l);
@@ -74,7 +74,7 @@ TEST(Overlay, OutlinesSitOnTheAreasOfTheLastIntroFrame) {
             EXPECT_TRUE(Is(p, a.l, y, a.red, a.green, a.blue)) << y;
             EXPECT_TRUE(Is(p, a.r, y, a.red, a.green, a.blue)) << y;
         }
-        EXPECT_TRUE(Is(p, a.l + 1, a.t + 1, 0, 0, 0));                // the number's box
+        EXPECT_TRUE(Is(p, a.l + 1, a.t + 1, 0, 0, 0));        // the number's box
         EXPECT_TRUE(Is(p, a.xInside, a.yInside, 90, 90, 90)); // inside: the picture
     }
     // Outside every area: the last intro frame as it is, but for the strip
@@ -120,8 +120,8 @@ TEST(Overlay, NumbersGrowWithThePictureAndOtherFormatsAreRefused) {
     EXPECT_TRUE(Is(p, 101 + 3 * 3, 101 + 3 + 1, 255, 0, 255)); // the stem, top row
 
     for (const char* name : {"areas.jpg", "areas.PNG.bmp", "areas"}) {
-        r = RunProcess(std::string(BRINO_CHECK_EXE) + " --overlay " + ShellQuote(dir / name) +
-                       " " + ShellQuote(dir.path()));
+        r = RunProcess(std::string(BRINO_CHECK_EXE) + " --overlay " + ShellQuote(dir / name) + " " +
+                       ShellQuote(dir.path()));
         EXPECT_EQ(2, r.status) << name;
         EXPECT_NE(std::string::npos, r.err.find("ending in .png")) << r.err;
         EXPECT_FALSE(FileExists(dir / name)) << name;

@@ -269,7 +269,8 @@ TEST_F(HandoffTest, ADryRunNamesDocumentsLinksAndFailures) {
         {"mailto:help@example.org", "would start: link mailto:help@example.org in -\n", {}},
         {"INSTALL\\NOTHERE.EXE", "cannot start: no such file\n", {}},
         {"INSTALL\\PLAIN.SH", "cannot start: not allowed to run\n", {}},
-        {"INSTALL\\" + std::string(1100, 'A') + ".EXE", "cannot start: file name too long\n",
+        {"INSTALL\\" + std::string(1100, 'A') + ".EXE",
+         "cannot start: file name too long\n",
          {"Path error in txt file"}},
     };
     for (const auto& c : cases) {

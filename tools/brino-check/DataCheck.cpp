@@ -35,8 +35,7 @@ void CheckFile(DataCheckReport& report, int nLine, const char* what, const char*
 void CheckProgram(DataCheckReport& report, int k) {
     const char* program = report.config.m_aButtons[k].szProgram;
     // Buttons are counted from 1 for people, as the keys count them.
-    std::string where =
-        "line " + std::to_string(12 + 3 * k) + ": button " + std::to_string(k + 1);
+    std::string where = "line " + std::to_string(12 + 3 * k) + ": button " + std::to_string(k + 1);
     StartPlan plan = PlanStart(program);
     report.starts.push_back(plan);
     if (program[0] == '\0') {

@@ -64,8 +64,9 @@ public:
                     if (kDigits[text[i] - '0'][row] & (0x10 >> col))
                         for (int dy = 0; dy < scale; ++dy)
                             for (int dx = 0; dx < scale; ++dx)
-                                Set(x0 + (1 + static_cast<long>(i) * (kDigitWidth + 1) + col) *
-                                                 scale +
+                                Set(x0 +
+                                        (1 + static_cast<long>(i) * (kDigitWidth + 1) + col) *
+                                            scale +
                                         dx,
                                     y0 + (1 + row) * scale + dy, c);
     }

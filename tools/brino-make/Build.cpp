@@ -294,8 +294,8 @@ bool BuildDataDir(const std::string& projectFile, const std::string& outDir,
         // the area again and says nothing of its own.
         if (!AreaOnPicture(b.area, cx, cy, false))
             r->problems.push_back(ButtonName(project, k, b.areaLine) + ": area " +
-                                  AreaText(b.area) + " is not on the " + std::to_string(cx) +
-                                  "x" + std::to_string(cy) + " picture");
+                                  AreaText(b.area) + " is not on the " + std::to_string(cx) + "x" +
+                                  std::to_string(cy) + " picture");
         else if (std::string w = AreaWarning(b.area, cx, cy); !w.empty())
             r->warnings.push_back(ButtonName(project, k, b.areaLine) + ": area " +
                                   AreaText(b.area) + " " + w);
@@ -303,9 +303,8 @@ bool BuildDataDir(const std::string& projectFile, const std::string& outDir,
             continue;
         if (!AreaOnPicture(b.area2, cx, cy, true))
             r->problems.push_back(ButtonName(project, k, b.area2Line) + ": area2 " +
-                                  AreaText(b.area2) + " is not on the " + std::to_string(cx) +
-                                  "x" + std::to_string(cy) +
-                                  " picture (or [-1, -1, -1, -1] for none)");
+                                  AreaText(b.area2) + " is not on the " + std::to_string(cx) + "x" +
+                                  std::to_string(cy) + " picture (or [-1, -1, -1, -1] for none)");
         else if (std::string w = AreaWarning(b.area2, cx, cy); !w.empty())
             r->warnings.push_back(ButtonName(project, k, b.area2Line) + ": area2 " +
                                   AreaText(b.area2) + " " + w);

@@ -1,11 +1,11 @@
 #include "tools/brino-make/DataDirWriter.h"
 
+#include "launcher/StartPlan.h"
 #include "platform/DosPath.h"
 #include "platform/Exceptions.h"
 #include "platform/ProcessLife.h"
-#include "launcher/StartPlan.h"
-#include "tools/brino-make/ProjectFile.h"
 #include "tools/brino-check/DataCheck.h"
+#include "tools/brino-make/ProjectFile.h"
 
 #include <cctype>
 #include <cstdint>
@@ -114,10 +114,9 @@ void RemoveLeftovers(const fs::path& parent, const std::string& name, bool outpu
 // its program, or -1.
 int ProgramProblemButton(const std::string& problem, int nButtons) {
     for (int k = 0; k < nButtons; ++k)
-        if (problem.rfind(
-                "line " + std::to_string(12 + 3 * k) + ": button " + std::to_string(k + 1) + ":",
-                0) ==
-            0)
+        if (problem.rfind("line " + std::to_string(12 + 3 * k) + ": button " +
+                              std::to_string(k + 1) + ":",
+                          0) == 0)
             return k;
     return -1;
 }
