@@ -1045,7 +1045,11 @@ def scenario_missing(run):
         fail("launcher ended before the box was answered")
     run.x("xdotool", "windowfocus", "--sync", box)
     run.x("xdotool", "key", "Return")
-    expect_closed(run, 10, "launcher did not close after the box")
+    status = run.wait_exit(10)
+    if status is None:
+        fail("launcher did not close after the box")
+    if status != 1:
+        fail("exit status %d after \"Cannot start\", expected 1" % status)
     if read_record(run, timeout=1.5) is not None:
         fail("something was started")
 
