@@ -211,6 +211,12 @@ int main(int argc, char** argv) {
     const std::string overlay =
         pOverlay->count() > 0 ? std::filesystem::absolute(overlayPath, ecOverlay).string() : "";
 
+    // Names are read as the launcher reads them: say so when the code page
+    // asked for is refused.
+    const std::string codePageProblem = DataCodePageProblem();
+    if (!codePageProblem.empty())
+        toolkit::PrintError(kTool, "warning: " + codePageProblem);
+
     std::error_code ec;
     std::filesystem::current_path(dir, ec);
     if (ec) {
