@@ -8,6 +8,7 @@
 #include "launcher/LaunchKeys.h"
 #include "launcher/LoadProblem.h"
 #include "launcher/MemoryBudget.h"
+#include "launcher/SoundBudget.h"
 #include "pak/PakReader.h"
 #include "platform/window/FrameWnd.h"
 #include "platform/window/MessageReport.h"
@@ -87,8 +88,9 @@ int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         return -1;
     }
 
-    // What the slots declare they decode to, before decoding any: over the
-    // budget, the view refuses at once instead of filling the machine.
+    // What the slots declare they decode to, and what the sounds hold,
+    // before decoding any: over the budget, the view refuses at once
+    // instead of filling the machine.
     const int nSlots = GetSlotCount();
     uint64_t total = 0;
     int nFailed = -1;
@@ -97,7 +99,9 @@ int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
         return -1;
     }
-    const std::string overBudget = OverBudgetText(total, GetPictureBudget(), nSlots);
+    const SoundSizes sounds = AddUpSoundSizes(*this);
+    const std::string overBudget =
+        OverBudgetText(total, GetPictureBudget(), nSlots, sounds.bytes, sounds.nSounds);
     if (!overBudget.empty()) {
         // The box says what a failed load always says; its detail says why.
         CMessageDetail detail(overBudget);
@@ -120,7 +124,7 @@ int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         // that at most one picture more than it is ever held.
         built += PictureBytes(*m_apDib[s]);
         const std::string overBuilt =
-            OverBudgetWhileBuildingText(built, GetPictureBudget(), s + 1, nSlots);
+            OverBudgetWhileBuildingText(built, GetPictureBudget(), s + 1, nSlots, sounds.bytes);
         if (!overBuilt.empty()) {
             CMessageDetail detail(overBuilt);
             MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);

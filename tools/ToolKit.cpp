@@ -4,6 +4,7 @@
 #include "tools/ToolKit.h"
 
 #include "platform/NearestName.h"
+#include "platform/PrintableText.h"
 
 #include <cstdio>
 
@@ -74,7 +75,7 @@ bool HasExtension(const std::string& path, const std::string& extension) {
 }
 
 void PrintError(const std::string& tool, const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", tool.c_str(), message.c_str());
+    std::fprintf(stderr, "%s: %s\n", tool.c_str(), PrintableText(message).c_str());
 }
 
 bool ParseCount(const std::string& text, unsigned long max, unsigned long* pValue) {

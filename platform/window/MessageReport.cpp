@@ -42,3 +42,8 @@ void AfxReportMessageBox(const std::string& text) {
 int AfxMessageBoxCount() {
     return g_nBoxes;
 }
+
+void AfxReportNotice(const std::string& text) {
+    if (g_pfnReport != nullptr)
+        g_pfnReport(DataTextToHost(text), std::string());
+}

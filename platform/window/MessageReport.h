@@ -26,6 +26,10 @@ void AfxReportMessageBox(const std::string& text);
 // report errors ends with a failure status after any of them.
 int AfxMessageBoxCount();
 
+// A notice with no box: something the program does differently from what
+// its data asks (a sound it will not play), told with an empty detail.
+void AfxReportNotice(const std::string& text);
+
 // While it lives, the boxes opened carry `detail` (may be empty).
 class CMessageDetail {
 public:

@@ -257,6 +257,7 @@ TEST_F(HandoffTest, ADryRunNamesDocumentsLinksAndFailures) {
     ScopedEnv open("BRINO_OPEN", "", true);
     WriteFileBytes(dir / "manual/index.htm", std::string("<html></html>"));
     WriteFileBytes(dir / "install/plain.sh", std::string("#!/bin/sh\n")); // not executable
+    WriteExecutable(dir / "install/A\rB\x1b[2K.EXE", "#!/bin/sh\n");
     const struct {
         std::string program;
         std::string out;
@@ -272,6 +273,11 @@ TEST_F(HandoffTest, ADryRunNamesDocumentsLinksAndFailures) {
         {"INSTALL\\" + std::string(1100, 'A') + ".EXE",
          "cannot start: file name too long\n",
          {"Path error in txt file"}},
+        // A path with control characters is printed, never obeyed.
+        {"INSTALL\\A\rB\x1b[2K.EXE",
+         "would start: program " + Canonical(dir / "install") + "/A\\x0dB\\x1b[2K.EXE in " +
+             Canonical(dir / "install") + "\n",
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.out);
