@@ -8,6 +8,7 @@
 #include "tests/make/MakeFixtures.h"
 #include "tests/support/RunProcess.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestWave.h"
 #include "tools/brino-make/Build.h"
 #include "tools/brino-make/DataDirWriter.h"
 
@@ -111,7 +112,7 @@ protected:
     // written through a link; no work directory is left.
     void ExpectIntact(const std::string& out, const std::map<std::string, std::string>& view) {
         EXPECT_EQ(ReadFileBytes(out + "/FILES/BRINO.INI"), kIni);
-        EXPECT_EQ(ReadFileBytes(out + "/SOUND/PRESS.WAV"), "RIFF press");
+        EXPECT_EQ(ReadFileBytes(out + "/SOUND/PRESS.WAV"), test_wave::Milliseconds(100));
         EXPECT_EQ(AuthorsView(out), view);
         EXPECT_EQ(ReadFileBytes(tmp / "victim"), "not the build's");
         struct stat st {};

@@ -2,6 +2,7 @@
 // on the last introduction frame, read back from the PNG written.
 #include "tests/support/RunProcess.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestWave.h"
 #include "tools/DibPicture.h"
 #include "tools/PngFile.h"
 
@@ -38,7 +39,7 @@ TEST(Overlay, OutlinesSitOnTheAreasOfTheLastIntroFrame) {
                    std::string("S.WAV\r\nS.WAV\r\n2\r\n2\r\n10\r\n1\r\n10\r\nP.PAK\r\n60x40\r\n"
                                "5,6,30,25\r\n40,2,55,12\r\nA\r\n"
                                "35,20,58,38\r\n-1,-1,-1,-1\r\nB\r\n"));
-    WriteFileBytes(dir / "S.WAV", std::string("RIFF"));
+    WriteFileBytes(dir / "S.WAV", test_wave::Milliseconds(20));
     // The first intro frame red, the last grey: the overlay must use the last.
     const std::vector<std::vector<BYTE>> frames = {
         Plain(60, 40, {255, 0, 0}), Plain(60, 40, {90, 90, 90}), Plain(60, 40, {0, 0, 255}),
@@ -138,7 +139,7 @@ TEST(Overlay, AreasEndingAtOrBeyondTheEdgesChangeOnlyThePicture) {
                    std::string("S.WAV\r\nS.WAV\r\n2\r\n1\r\n10\r\n1\r\n10\r\nP.PAK\r\n60x40\r\n"
                                "50,30,60,40\r\n40,5,100,20\r\nA\r\n"
                                "1,35,30,40\r\n10,20,30,90\r\nB\r\n"));
-    WriteFileBytes(dir / "S.WAV", std::string("RIFF"));
+    WriteFileBytes(dir / "S.WAV", test_wave::Milliseconds(20));
     const std::vector<std::vector<BYTE>> frames(3, Plain(60, 40, {90, 90, 90}));
     ASSERT_TRUE(WritePakFile((dir / "P.PAK").c_str(), frames, kPakLz));
 
@@ -182,7 +183,7 @@ TEST(Overlay, KeepsToTheMemoryBudget) {
     TempDir dir;
     WriteFileBytes(dir / "FILES/BRINO.INI",
                    std::string("S.WAV\r\nS.WAV\r\n0\r\n2\r\n10\r\n0\r\n10\r\nP.PAK\r\n60x40\r\n"));
-    WriteFileBytes(dir / "S.WAV", std::string("RIFF"));
+    WriteFileBytes(dir / "S.WAV", test_wave::Milliseconds(20));
     const std::vector<std::vector<BYTE>> frames = {Plain(60, 40, {255, 0, 0}),
                                                    Plain(60, 40, {90, 90, 90})};
     ASSERT_TRUE(WritePakFile((dir / "P.PAK").c_str(), frames, kPakLz));
