@@ -11,9 +11,10 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// n bytes of v, little-endian; bytes past its fourth are zero.
 void Put(Bytes& b, uint32_t v, int n) {
     for (int i = 0; i < n; ++i)
-        b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        b.push_back(i < 4 ? static_cast<uint8_t>(v >> (8 * i)) : 0);
 }
 
 // A BMP file: file header, `info` (the header after the file header, masks
