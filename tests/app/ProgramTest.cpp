@@ -4,6 +4,7 @@
 #include "tests/window/ChildProbe.h"
 
 #include "app/BRINO.h"
+#include "platform/window/MessageReport.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -47,12 +48,23 @@ TEST_F(ProgramTest, TheFrameworkEntryEndsWithStatusZeroAfterAClose) {
     EXPECT_TRUE(desktop.MessageBoxes().empty());
 }
 
+std::string g_reported; // what the reporter below was last told
+
+void Remember(const std::string& text, const std::string& detail) {
+    g_reported = text + ": " + detail;
+}
+
 TEST_F(ProgramTest, TheFrameworkEntryEndsWithStatusOneWithoutTheConfiguration) {
     ScopedChdir inDir(dir.path());
+    AfxSetMessageReport(Remember);
     EXPECT_EQ(1, AfxWinMain());
+    AfxSetMessageReport(NULL);
     ASSERT_EQ(1u, desktop.MessageBoxes().size());
     EXPECT_EQ("Error in init.txt", desktop.MessageBoxes()[0].text);
     EXPECT_TRUE(desktop.Windows().empty());
+    // Which file, and where it was looked for.
+    EXPECT_EQ("Error in init.txt: FILES\\BRINO.INI not found in " + fs::current_path().string(),
+              g_reported);
 }
 
 TEST_F(ProgramTest, TheExitStatusIsOneAfterAnyErrorBoxAndZeroOtherwise) {
