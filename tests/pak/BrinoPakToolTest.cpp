@@ -155,6 +155,7 @@ TEST(BrinoPakTool, BadArgumentsAndHelp) {
         {"list " + Q(pak) + " --count x", 2},
         {"list " + Q(pak) + " --count 0", 2},
         {"list " + Q(pak) + " --bogus", 2},
+        {"lst " + Q(pak), 2}, // "did you mean 'list'?" (checked below)
         {"extract " + Q(pak) + " 0 " + Q(dir / "o.bmp"), 1}, // not a picture: nothing written
         {"extract " + Q(pak) + " 65536 " + Q(dir / "o.raw") + " --raw", 2},
         {"extract " + Q(pak) + " -1 " + Q(dir / "o.raw") + " --raw", 2},
@@ -171,6 +172,10 @@ TEST(BrinoPakTool, BadArgumentsAndHelp) {
     }
     EXPECT_FALSE(FileExists(dir / "b.pak"));
     EXPECT_FALSE(FileExists(dir / "o.bmp"));
+    // Mistyped commands and options are answered with the nearest one.
+    EXPECT_NE(Tool("lst " + Q(pak)).err.find("(did you mean 'list'?)"), std::string::npos);
+    EXPECT_NE(Tool("list " + Q(pak) + " --cont 2").err.find("(did you mean --count?)"),
+              std::string::npos);
     for (const char* cmd : {"--help", "pack --help", "list --help", "extract --help",
                             "verify --help", "bench --help"}) {
         ProcessResult r = Tool(cmd);

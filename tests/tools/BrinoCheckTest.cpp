@@ -137,7 +137,8 @@ TEST(BrinoCheck, UsageErrorsAndUnreadableInput) {
         std::string args;
         const char* err;
     } cases[] = {
-        {"--bogus", "unknown option --bogus"},
+        {"--bogus", "unknown option --bogus\n"}, // nothing close: no suggestion
+        {"--jsn", "unknown option --jsn (did you mean --json?)"},
         {"a b", "too many arguments"},
         {ShellQuote(dir / "missing"), "cannot read directory"},
         {ShellQuote(dir.path()), "FILES\\BRINO.INI not found in "}, // no FILES/BRINO.INI
