@@ -6,6 +6,7 @@
 #include "image/Newdib.h"
 #include "launcher/Handoff.h"
 #include "launcher/LaunchKeys.h"
+#include "launcher/LoadProblem.h"
 #include "launcher/MemoryBudget.h"
 #include "launcher/SoundBudget.h"
 #include "pak/PakReader.h"
@@ -94,6 +95,7 @@ int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     uint64_t total = 0;
     int nFailed = -1;
     if (!AddUpDecodedSizes(m_szPakFile, nSlots, &total, &nFailed)) {
+        CMessageDetail detail(PakLoadProblem(m_szPakFile, static_cast<WORD>(nFailed)));
         MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
         return -1;
     }
@@ -110,6 +112,7 @@ int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     for (int s = 0; s < nSlots; ++s) {
         HGLOBAL hDib = LoadPakEntry(m_szPakFile, static_cast<WORD>(s));
         if (hDib == NULL) {
+            CMessageDetail detail(PakLoadProblem(m_szPakFile, static_cast<WORD>(s)));
             MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
             return -1;
         }
