@@ -1316,8 +1316,8 @@ def scenario_open_document(run):
 
 def scenario_disc_image(run):
     """brino IMAGE: the screen plays from a disc image of the test data, the
-    chosen program starts from the copy unpacked into the cache, and a
-    second run (a dry run) reuses that copy. brino.exe, which leaves images
+    chosen program starts from the copy unpacked into the cache, a second
+    run (a dry run) reuses that copy, and --forget deletes it. brino.exe, which leaves images
     to Windows, says so in a message box and ends with status 2."""
     if not shutil.which("xorriso"):
         skip("xorriso is needed to make the disc image")
@@ -1372,6 +1372,11 @@ def scenario_disc_image(run):
     if os.listdir(cache) != copies or "unpacking" in run.err():
         fail("the second run did not reuse the copy: %s, %r" % (os.listdir(cache), run.err()))
     expect_nothing_started(run, "the dry run from the image started the program")
+    forget = run.run_captured(run.program("brino", "--cache", cache, "--forget", image), timeout=60)
+    if forget.returncode != 0 or os.listdir(cache) or \
+            "deleted the unpacked copy of" not in forget.stderr:
+        fail("brino --forget: status %d, stderr %r, cache %s" % (
+            forget.returncode, forget.stderr, os.listdir(cache)))
 
 
 def wine_processes(run):
