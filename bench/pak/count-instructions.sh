@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Instructions per decoded byte inside each decoder, counted by callgrind on
 # the binaries of the default build (the flags the project ships): the LZ
-# decoder (PakLzDecodeChecked) and the DEFLATE decoder (PakInflateChecked) on
+# decoder (PakLzDecode) and the DEFLATE decoder (PakInflate, whatever it calls) on
 # both frame sets. Instruction counts do not depend on the machine's load.
 #   bench/pak/count-instructions.sh [FRAMES] [BIN_DIR]   (defaults: 8, build/bin)
 set -euo pipefail
@@ -13,8 +13,8 @@ trap 'rm -rf "$tmp"' EXIT
 printf '%-8s %-6s %14s %14s %10s\n' method set instructions bytes "per byte"
 for method in lz deflate; do
     case $method in
-    lz) fn=PakLzDecodeChecked ;;
-    deflate) fn=PakInflateChecked ;;
+    lz) fn="PakLzDecode(" ;;
+    deflate) fn="PakInflate(" ;;
     esac
     for set in flat photo; do
         out=$tmp/$method-$set
