@@ -7,7 +7,9 @@
 #include "launcher/Handoff.h"
 #include "launcher/LaunchKeys.h"
 #include "launcher/MemoryBudget.h"
+#include "launcher/SlotLoader.h"
 #include "pak/PakReader.h"
+#include "platform/WorkerThread.h"
 #include "platform/window/FrameWnd.h"
 #include "platform/window/MessageReport.h"
 #include "platform/window/Sound.h"
@@ -102,13 +104,12 @@ int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
         return -1;
     }
+    // Several frames are decoded at once where the machine has the
+    // processors; they still arrive here in slot order (SlotLoader.h).
     uint64_t built = 0;
-    for (int s = 0; s < nSlots; ++s) {
-        HGLOBAL hDib = LoadPakEntry(m_szPakFile, static_cast<WORD>(s));
-        if (hDib == NULL) {
-            MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
-            return -1;
-        }
+    const SlotLoadPlan plan =
+        PlanSlotLoading(nSlots, total, GetPictureBudget(), GetProcessorCount());
+    const SlotLoadResult loaded = LoadSlots(m_szPakFile, nSlots, plan, [&](int s, HGLOBAL hDib) {
         PackedDibHolder holder(hDib);
         m_apDib[s] = new CNewDib;
         m_apDib[s]->CreateFromPackedDIB(hDib, DIB_RGB_COLORS);
@@ -121,9 +122,16 @@ int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         if (!overBuilt.empty()) {
             CMessageDetail detail(overBuilt);
             MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
-            return -1;
+            return false;
         }
+        return true;
+    });
+    if (loaded.outcome == SlotLoadResult::kLoadFailed) {
+        MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
+        return -1;
     }
+    if (loaded.outcome == SlotLoadResult::kTakerStopped)
+        return -1;
     return 0;
 }
 
