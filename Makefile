@@ -15,12 +15,16 @@ run: build
 	./scripts/run-demo.sh
 
 # Unit tests, then the same tests built with AddressSanitizer + UBSan (clang)
-# together with short runs of every fuzz target.
+# together with short runs of every fuzz target. Each run's results go to
+# test-results.xml in its build directory, and the tests that skipped
+# themselves are listed with their reasons (CI fails on any: .ci/run).
 test: build
-	ctest --preset default -j2
+	ctest --preset default -j2 --output-junit test-results.xml
+	./tests/support/check_skips.py --list-only build/test-results.xml
 	cmake --preset asan
 	cmake --build --preset asan
-	ctest --preset asan -j2
+	ctest --preset asan -j2 --output-junit test-results.xml
+	./tests/support/check_skips.py --list-only build-asan/test-results.xml
 
 # The native 32-bit Windows executables, cross-compiled with mingw-w64 into
 # build-win32/bin, and their end-to-end tests under Wine and Xvfb. Both
@@ -38,7 +42,8 @@ test-wine: deps
 	cmake --build --preset default --target brino brino-pak
 	cmake --preset win32
 	cmake --build --preset win32
-	ctest --preset win32 -L wine --no-tests=error
+	ctest --preset win32 -L wine --no-tests=error --output-junit test-results.xml
+	./tests/support/check_skips.py --list-only build-win32/test-results.xml
 
 # The Debian package (build/brino_X.Y.Z_amd64.deb) and the Windows zip
 # (build-win32/brino-X.Y.Z-win32.zip, which takes the demo the Linux build

@@ -52,9 +52,9 @@ void AddOptions(CLI::App& app, LaunchOptions& options, Parsed& parsed) {
     app.add_flag("--dry-run", options.bDryRun,
                  "Start nothing: print what the chosen button would start, then close");
     app.add_option("--memory-limit", parsed.memoryLimit,
-                   "Refuse data whose pictures take more memory than SIZE when decoded: bytes, "
-                   "or with K, M or G (512M, 4G); default 1G, or half the physical memory "
-                   "where that is less")
+                   "Refuse data whose pictures and sounds take more memory than SIZE when "
+                   "decoded: bytes, or with K, M or G (512M, 4G); default 1G, or half the "
+                   "physical memory where that is less")
         ->type_name("SIZE")
         ->check(CLI::Validator(
             [](std::string& text) {

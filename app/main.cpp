@@ -6,13 +6,14 @@
 //   started it, when its streams lead nowhere (ConsoleStreams.h).
 // - Every message box's text also goes to stderr as "brino: TEXT", with
 //   ": DETAIL" when the launcher knows more, so that a terminal or a script
-//   sees what the user saw.
+//   sees what the user saw (control characters escaped: ErrorReport.h).
 // - With no desktop to run on: "brino: cannot open a window: REASON" on
 //   stderr (said by the backend table) and exit status 1.
 // - Whatever escapes the framework (out of memory while the window is being
 //   made) is shown in a message box and ends the program with status 1.
 #include "app/BRINO.h"
 #include "app/CommandLine.h"
+#include "app/ErrorReport.h"
 #include "launcher/HandoffStart.h"
 #include "launcher/MemoryBudget.h"
 #include "platform/ConsoleStreams.h"
@@ -27,10 +28,7 @@
 namespace {
 
 void ReportOnStderr(const std::string& text, const std::string& detail) {
-    if (detail.empty())
-        std::fprintf(stderr, "brino: %s\n", text.c_str());
-    else
-        std::fprintf(stderr, "brino: %s: %s\n", text.c_str(), detail.c_str());
+    std::fputs(MessageReportLine(text, detail).c_str(), stderr);
     std::fflush(stderr);
 }
 

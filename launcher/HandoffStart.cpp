@@ -2,6 +2,7 @@
 
 #include "launcher/HandoffStart.h"
 
+#include "platform/PrintableText.h"
 #include "platform/window/Backend.h"
 
 #include <cstdio>
@@ -31,6 +32,7 @@ void PrintDryRun(const StartPlan& plan) {
     StartPlan described = plan;
     if (described.path.empty())
         described.path = plan.lookedFor;
-    std::printf("would start: %s\n", DescribeStart(described).c_str());
+    // The path comes from the configuration: printed, never obeyed.
+    std::printf("would start: %s\n", PrintableText(DescribeStart(described)).c_str());
     std::fflush(stdout);
 }

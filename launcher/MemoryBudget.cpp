@@ -96,11 +96,15 @@ std::string FormatMemorySize(uint64_t nBytes) {
     char buf[64];
     for (const Unit& u : units) {
         if (nBytes >= u.size) {
-            if (nBytes % u.size == 0)
-                std::snprintf(buf, sizeof buf, "%llu %s",
-                              static_cast<unsigned long long>(nBytes / u.size), u.name);
-            else
-                std::snprintf(buf, sizeof buf, "%.1f %s", double(nBytes) / double(u.size), u.name);
+            const unsigned long long whole = nBytes / u.size;
+            if (nBytes % u.size == 0) {
+                std::snprintf(buf, sizeof buf, "%llu %s", whole, u.name);
+            } else {
+                // Tenths rounded down: a size just under the next unit must
+                // not read as that unit (1 GiB less a byte is 1023.9 MiB).
+                const unsigned long long tenths = nBytes % u.size * 10 / u.size;
+                std::snprintf(buf, sizeof buf, "%llu.%llu %s", whole, tenths, u.name);
+            }
             return buf;
         }
     }
@@ -121,13 +125,20 @@ BOOL AddUpDecodedSizes(LPCTSTR lpszPakFile, int nSlots, uint64_t* pTotal, int* p
     return TRUE;
 }
 
-std::string OverBudgetText(uint64_t total, uint64_t budget, int nPictures) {
+std::string OverBudgetText(uint64_t total, uint64_t budget, int nPictures, uint64_t soundBytes,
+                           int nSounds) {
+    const uint64_t pictures = total;
+    total += soundBytes;
     if (total <= budget)
         return std::string();
     std::string text = "the " + std::to_string(nPictures) + " pictures decode to " +
-                       std::to_string(total) + " bytes (" + FormatMemorySize(total) +
-                       "), more than the memory budget of " + std::to_string(budget) + " bytes (" +
-                       FormatMemorySize(budget) + "); ";
+                       std::to_string(pictures) + " bytes";
+    if (soundBytes != 0)
+        text += " and the " + std::to_string(nSounds) +
+                (nSounds == 1 ? " sound takes " : " sounds take ") + std::to_string(soundBytes) +
+                " bytes, " + std::to_string(total) + " bytes together";
+    text += " (" + FormatMemorySize(total) + "), more than the memory budget of " +
+            std::to_string(budget) + " bytes (" + FormatMemorySize(budget) + "); ";
     const uint64_t max = MaxPictureBudget();
     if (total > max)
         return text + "that is more than this build can address (at most " + FormatMemorySize(max) +
@@ -146,13 +157,16 @@ uint64_t PictureBytes(const CNewDib& dib) {
     return stride * uint64_t(dib.m_nHeight);
 }
 
-std::string OverBudgetWhileBuildingText(uint64_t built, uint64_t budget, int nBuilt, int nSlots) {
-    if (built <= budget)
+std::string OverBudgetWhileBuildingText(uint64_t built, uint64_t budget, int nBuilt, int nSlots,
+                                        uint64_t soundBytes) {
+    if (built + soundBytes <= budget)
         return std::string();
+    const std::string sounds =
+        soundBytes != 0 ? " and the sounds " + std::to_string(soundBytes) + " bytes" : "";
     return "the first " + std::to_string(nBuilt) + " of " + std::to_string(nSlots) +
            " pictures take " + std::to_string(built) + " bytes (" + FormatMemorySize(built) +
-           ") as built, more than the memory budget of " + std::to_string(budget) + " bytes (" +
-           FormatMemorySize(budget) +
+           ") as built" + sounds + ", more than the memory budget of " + std::to_string(budget) +
+           " bytes (" + FormatMemorySize(budget) +
            "): compressed pictures make more than their entries declare; start brino with a "
            "larger --memory-limit to allow them";
 }

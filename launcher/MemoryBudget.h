@@ -1,5 +1,6 @@
 // The memory budget of decoded pictures: how much the view's pictures may
-// declare, together, before it decodes any of them. Each pak entry is
+// declare, together, before it decodes any of them. The sounds count
+// against it too (launcher/SoundBudget.h). Each pak entry is
 // bounded on its own (kPakMaxUnpackedSize); without this their sum is not,
 // and a small archive could ask for tens of gigabytes.
 //
@@ -45,7 +46,8 @@ void SetPictureBudget(uint64_t nBytes);
 // false with a message (without the option's name) otherwise.
 bool ParseMemorySize(const std::string& text, uint64_t* pBytes, std::string* pError);
 
-// "1 GiB", "9.5 GiB", "300 MiB", "12 KiB", "100 bytes": for messages.
+// "1 GiB", "9.5 GiB", "300 MiB", "12 KiB", "100 bytes": for messages. One
+// decimal, rounded down, so that a size never reads as more than it is.
 std::string FormatMemorySize(uint64_t nBytes);
 
 // Adds up what slots 0 .. nSlots-1 of the pak file declare they decode to,
@@ -53,14 +55,17 @@ std::string FormatMemorySize(uint64_t nBytes);
 // first slot whose entry would fail to load at those steps, when one does.
 BOOL AddUpDecodedSizes(LPCTSTR lpszPakFile, int nSlots, uint64_t* pTotal, int* pnFailed);
 
-// Why `nPictures` pictures declaring `total` bytes do not fit `budget`, and
-// how to allow them; empty when they fit (a total equal to the budget fits).
-std::string OverBudgetText(uint64_t total, uint64_t budget, int nPictures);
+// Why `nPictures` pictures declaring `total` bytes, with `nSounds` sounds
+// holding `soundBytes` (launcher/SoundBudget.h), do not fit `budget`, and
+// how to allow them; empty when they fit (a sum equal to the budget fits).
+std::string OverBudgetText(uint64_t total, uint64_t budget, int nPictures, uint64_t soundBytes = 0,
+                           int nSounds = 0);
 
 // The pixel memory of a built picture: its rows, each padded to 4 bytes; 0
 // for a picture that was not built.
 uint64_t PictureBytes(const CNewDib& dib);
 
 // Why the first nBuilt of nSlots pictures, taking `built` bytes as built,
-// do not fit `budget`; empty when they fit.
-std::string OverBudgetWhileBuildingText(uint64_t built, uint64_t budget, int nBuilt, int nSlots);
+// with the sounds' `soundBytes`, do not fit `budget`; empty when they fit.
+std::string OverBudgetWhileBuildingText(uint64_t built, uint64_t budget, int nBuilt, int nSlots,
+                                        uint64_t soundBytes = 0);

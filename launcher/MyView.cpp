@@ -8,6 +8,7 @@
 #include "launcher/LaunchKeys.h"
 #include "launcher/MemoryBudget.h"
 #include "launcher/SlotLoader.h"
+#include "launcher/SoundBudget.h"
 #include "pak/PakReader.h"
 #include "platform/WorkerThread.h"
 #include "platform/window/FrameWnd.h"
@@ -88,8 +89,9 @@ int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         return -1;
     }
 
-    // What the slots declare they decode to, before decoding any: over the
-    // budget, the view refuses at once instead of filling the machine.
+    // What the slots declare they decode to, and what the sounds hold,
+    // before decoding any: over the budget, the view refuses at once
+    // instead of filling the machine.
     const int nSlots = GetSlotCount();
     uint64_t total = 0;
     int nFailed = -1;
@@ -97,7 +99,9 @@ int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
         return -1;
     }
-    const std::string overBudget = OverBudgetText(total, GetPictureBudget(), nSlots);
+    const SoundSizes sounds = AddUpSoundSizes(*this);
+    const std::string overBudget =
+        OverBudgetText(total, GetPictureBudget(), nSlots, sounds.bytes, sounds.nSounds);
     if (!overBudget.empty()) {
         // The box says what a failed load always says; its detail says why.
         CMessageDetail detail(overBudget);
@@ -107,8 +111,9 @@ int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     // Several frames are decoded at once where the machine has the
     // processors; they still arrive here in slot order (SlotLoader.h).
     uint64_t built = 0;
-    const SlotLoadPlan plan =
-        PlanSlotLoading(nSlots, total, GetPictureBudget(), GetProcessorCount());
+    const uint64_t budget = GetPictureBudget();
+    const SlotLoadPlan plan = PlanSlotLoading(
+        nSlots, total, budget > sounds.bytes ? budget - sounds.bytes : 0, GetProcessorCount());
     const SlotLoadResult loaded = LoadSlots(m_szPakFile, nSlots, plan, [&](int s, HGLOBAL hDib) {
         PackedDibHolder holder(hDib);
         m_apDib[s] = new CNewDib;
@@ -118,7 +123,7 @@ int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         // that at most one picture more than it is ever held.
         built += PictureBytes(*m_apDib[s]);
         const std::string overBuilt =
-            OverBudgetWhileBuildingText(built, GetPictureBudget(), s + 1, nSlots);
+            OverBudgetWhileBuildingText(built, budget, s + 1, nSlots, sounds.bytes);
         if (!overBuilt.empty()) {
             CMessageDetail detail(overBuilt);
             MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);

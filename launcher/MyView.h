@@ -21,7 +21,8 @@
 //
 // Decisions:
 // - Before anything is decoded, the headers of all T entries are read and
-//   what they declare is added up; a header that cannot be read, or a sum
+//   what they declare is added up, with what the sounds hold
+//   (launcher/SoundBudget.h); a header that cannot be read, or a sum
 //   over the memory budget (launcher/MemoryBudget.h), shows "Error when
 //   load pak" with nothing decoded. While loading, the pictures as built
 //   count too (a compressed picture may make more than its entry

@@ -8,8 +8,10 @@
 //   for along PATH, where programs alone count (as they always did).
 // - A native program must be allowed to run (execute permission): a file
 //   that is marked but cannot be read still starts, as it always did.
-// - BRINO_WINE and BRINO_OPEN name a program by path (with a '/') or by a
-//   name looked for along PATH; empty counts as unset.
+// - BRINO_WINE and BRINO_OPEN name a program by absolute path or by a name
+//   looked for along PATH; empty counts as unset. A relative path with a
+//   '/' is refused: the hand-off runs in the data directory, so it would
+//   name a program on the disc.
 
 #include "launcher/StartRules.h"
 
@@ -32,16 +34,27 @@ bool IsProgram(const std::string& path) {
 }
 
 // The helper program the variable `var` names, else `fallback` along PATH;
-// empty when there is none. *pbNamed tells whether the variable was set.
-std::string FindHelper(const char* var, const char* fallback, bool* pbNamed) {
+// empty when there is none. *pbNamed tells whether the variable was set,
+// *pbRelative whether it was refused as a relative path.
+std::string FindHelper(const char* var, const char* fallback, bool* pbNamed, bool* pbRelative) {
     const char* named = std::getenv(var);
     *pbNamed = named != NULL && *named != '\0';
+    *pbRelative = false;
     if (!*pbNamed)
         return FindOnPath(fallback);
     std::string value = named;
     if (value.find('/') == std::string::npos)
         return FindOnPath(value);
+    if (value[0] != '/') {
+        *pbRelative = true;
+        return std::string();
+    }
     return IsProgram(value) ? value : std::string();
+}
+
+std::string RelativeHelperText(const char* var) {
+    return std::string(var) + " is a relative path; give an absolute path or a name looked for "
+                              "along PATH";
 }
 
 std::string Absolute(const std::string& hostPath) {
@@ -52,10 +65,12 @@ std::string Absolute(const std::string& hostPath) {
 
 // Hands plan.path to the opener; for a link and a document alike.
 void UseOpener(StartPlan& plan, const char* missing) {
-    bool bNamed = false;
-    plan.with = FindHelper("BRINO_OPEN", "xdg-open", &bNamed);
+    bool bNamed = false, bRelative = false;
+    plan.with = FindHelper("BRINO_OPEN", "xdg-open", &bNamed, &bRelative);
     if (plan.with.empty()) {
-        plan.problem = bNamed ? "BRINO_OPEN names no program that can run" : missing;
+        plan.problem = bRelative ? RelativeHelperText("BRINO_OPEN")
+                       : bNamed  ? "BRINO_OPEN names no program that can run"
+                                 : missing;
         return;
     }
     plan.exec = plan.with;
@@ -106,11 +121,12 @@ void ChooseFileStarter(StartPlan& plan, const std::string& hostPath, const char*
         return;
     case FileKind::kWindowsProgram: {
         plan.kind = StartPlan::kWindowsProgram;
-        bool bNamed = false;
-        plan.with = FindHelper("BRINO_WINE", "wine", &bNamed);
+        bool bNamed = false, bRelative = false;
+        plan.with = FindHelper("BRINO_WINE", "wine", &bNamed, &bRelative);
         if (plan.with.empty()) {
-            plan.problem = bNamed ? "Windows programs need Wine, but BRINO_WINE names no program"
-                                  : "Windows programs need Wine, which is not installed";
+            plan.problem = bRelative ? RelativeHelperText("BRINO_WINE")
+                           : bNamed  ? "Windows programs need Wine, but BRINO_WINE names no program"
+                                     : "Windows programs need Wine, which is not installed";
             return;
         }
         plan.exec = plan.with;

@@ -6,6 +6,7 @@
 #include "platform/DosPath.h"
 #include "platform/File.h"
 #include "platform/FileRename.h"
+#include "platform/ScratchFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -154,23 +155,17 @@ bool PakWriteWholeFile(LPCTSTR lpszPath, const BYTE* pData, size_t nSize, std::s
         SetError(pError, "cannot write 2 GiB or more to " + std::string(lpszPath));
         return false;
     }
+    // Written new beside the target and renamed over it: a name already
+    // taken by the scratch file (a planted link) is never written through.
     const std::string target = ResolveDosPath(lpszPath);
-    const std::string partial = target + ".partial";
-    try {
-        CFile file(partial.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
-        file.Write(pData, static_cast<UINT>(nSize));
-        file.Close();
-    } catch (const CFileException& e) {
-        std::remove(partial.c_str());
-        SetError(pError,
-                 "cannot write " + std::string(lpszPath) +
-                     (e.m_lOsError > 0
-                          ? ": " + std::string(std::strerror(static_cast<int>(e.m_lOsError)))
-                          : std::string()));
+    std::string scratch;
+    int err = 0;
+    if (!WriteScratchFile(target, pData, nSize, false, &scratch, &err)) {
+        SetError(pError, "cannot write " + std::string(lpszPath) + ": " + std::strerror(err));
         return false;
     }
-    if (!RenameFile(partial.c_str(), target.c_str())) {
-        std::remove(partial.c_str());
+    if (!RenameFile(scratch.c_str(), target.c_str())) {
+        std::remove(scratch.c_str());
         SetError(pError, "cannot create " + std::string(lpszPath));
         return false;
     }

@@ -3,6 +3,8 @@
 // form scripts and readers already know (nlohmann-json writes every value).
 #include "tools/ToolKit.h"
 
+#include "platform/PrintableText.h"
+
 #include <cstdio>
 
 namespace toolkit {
@@ -51,7 +53,7 @@ CommandLine ReadCommandLine(CLI::App& app, int argc, const char* const* argv, st
 }
 
 void PrintError(const std::string& tool, const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", tool.c_str(), message.c_str());
+    std::fprintf(stderr, "%s: %s\n", tool.c_str(), PrintableText(message).c_str());
 }
 
 bool ParseCount(const std::string& text, unsigned long max, unsigned long* pValue) {

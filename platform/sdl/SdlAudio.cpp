@@ -1,9 +1,82 @@
 #include "platform/sdl/SdlAudio.h"
 
+#include "platform/WaveHeader.h"
+
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sys/stat.h>
+
+namespace {
+
+const size_t kChunkBytes = 64 * 1024;
+// Resampling may end a few frames past the header's count; what passes
+// this margin is dropped, never kept.
+const uint64_t kResampleMargin = 16 * 1024;
+
+// Moves what the stream has converted into *pOut, keeping it within `cap`
+// bytes. False on a stream error.
+bool Drain(SDL_AudioStream* pStream, std::vector<uint8_t>* pOut, size_t cap) {
+    for (;;) {
+        const int avail = SDL_AudioStreamAvailable(pStream);
+        if (avail <= 0)
+            return true;
+        const size_t old = pOut->size();
+        const size_t take = std::min({static_cast<size_t>(avail), cap - old, kChunkBytes});
+        if (take == 0) {
+            SDL_AudioStreamClear(pStream);
+            return true;
+        }
+        pOut->resize(old + take);
+        const int got = SDL_AudioStreamGet(pStream, pOut->data() + old, static_cast<int>(take));
+        if (got < 0)
+            return false;
+        pOut->resize(old + static_cast<size_t>(got));
+        if (got == 0)
+            return true;
+    }
+}
+
+// Decodes a whole wave file the reader accepted and converts it in chunks
+// to the play format; empty on failure.
+std::vector<uint8_t> Convert(std::vector<BYTE>&& file, const WaveInfo& info) {
+    std::vector<uint8_t> out;
+    SDL_AudioSpec spec;
+    Uint8* pDecoded = NULL;
+    Uint32 nDecoded = 0;
+    SDL_RWops* pRw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    if (pRw == NULL || SDL_LoadWAV_RW(pRw, 1, &spec, &pDecoded, &nDecoded) == NULL)
+        return out;
+    std::vector<BYTE>().swap(file); // SDL holds its own copy now
+    SDL_AudioStream* pStream = NULL;
+    const size_t frameBytes =
+        static_cast<size_t>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    if (nDecoded <= kWaveMaxBytes && frameBytes > 0)
+        pStream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                                     kWavePlayChannels, kWavePlayRate);
+    bool ok = pStream != NULL;
+    if (ok) {
+        const size_t cap =
+            static_cast<size_t>(std::min(info.playBytes + kResampleMargin, kWaveMaxBytes));
+        out.reserve(cap); // never grown past it, so never reallocated
+        const size_t chunk = kChunkBytes / frameBytes * frameBytes;
+        const size_t whole = nDecoded / frameBytes * frameBytes;
+        for (size_t done = 0; ok && done < whole; done += chunk) {
+            const size_t n = std::min(chunk, whole - done);
+            ok = SDL_AudioStreamPut(pStream, pDecoded + done, static_cast<int>(n)) == 0 &&
+                 Drain(pStream, &out, cap);
+        }
+        ok = ok && SDL_AudioStreamFlush(pStream) == 0 && Drain(pStream, &out, cap);
+        SDL_FreeAudioStream(pStream);
+    }
+    SDL_FreeWAV(pDecoded);
+    if (!ok)
+        std::vector<uint8_t>().swap(out);
+    return out;
+}
+
+} // namespace
 
 SdlAudio::~SdlAudio() {
     if (m_device != 0)
@@ -12,12 +85,23 @@ SdlAudio::~SdlAudio() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void SdlAudio::Feed(void* pUser, uint8_t* pStream, int nLen) {
+    SdlAudio* self = static_cast<SdlAudio*>(pUser);
+    size_t n = 0;
+    if (self->m_playing) {
+        n = std::min(self->m_playing->size() - self->m_nPlayed, static_cast<size_t>(nLen));
+        SDL_memcpy(pStream, self->m_playing->data() + self->m_nPlayed, n);
+        self->m_nPlayed += n;
+    }
+    SDL_memset(pStream + n, 0, static_cast<size_t>(nLen) - n); // signed 16 bits: 0 is silence
+}
+
 bool SdlAudio::Open() {
     if (m_bTried || m_bNoAudio)
         return m_device != 0;
     m_bTried = true;
     if (!m_bSubsystem) {
-        if (m_bNoAudio || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             m_bNoAudio = true; // remembered: no retry on every sound
             return false;
         }
@@ -25,115 +109,114 @@ bool SdlAudio::Open() {
     }
     SDL_AudioSpec want, have;
     SDL_zero(want);
-    want.freq = 44100;
+    want.freq = kWavePlayRate;
     want.format = AUDIO_S16SYS;
-    want.channels = 2;
+    want.channels = kWavePlayChannels;
     want.samples = 1024;
+    want.callback = Feed;
+    want.userdata = this;
+    // No changes allowed: SDL converts to the hardware's format itself.
     m_device = SDL_OpenAudioDevice(NULL, 0, &want, &have, 0);
     if (m_device == 0) {
         m_bNoAudio = true;
         return false;
     }
-    m_freq = have.freq;
-    m_format = have.format;
-    m_channels = have.channels;
     return true;
 }
 
-void SdlAudio::Play(const uint8_t* pBytes, uint32_t nBytes) {
-    SDL_ClearQueuedAudio(m_device);
-    SDL_QueueAudio(m_device, pBytes, nBytes);
+SdlAudio::Samples SdlAudio::Load(const std::string& hostPath) {
+    // Wave files come from the data: only a regular file is read, since a
+    // FIFO in its place would block the open until someone wrote to it.
+    struct stat st;
+    if (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Samples();
+    auto it = m_kept.find(hostPath);
+    if (it != m_kept.end() && it->second.size == static_cast<long long>(st.st_size) &&
+        it->second.mtime == static_cast<long long>(st.st_mtime) &&
+        it->second.ino == static_cast<unsigned long long>(st.st_ino))
+        return it->second.samples;
+    Kept kept{static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtime),
+              static_cast<unsigned long long>(st.st_ino), Samples()};
+    std::vector<BYTE> file;
+    WaveInfo info;
+    std::string why;
+    if (ReadWaveFile(hostPath.c_str(), &file, &info, &why)) {
+        std::vector<uint8_t> samples = Convert(std::move(file), info);
+        if (!samples.empty() || info.frames == 0)
+            kept.samples = std::make_shared<const std::vector<uint8_t>>(std::move(samples));
+    }
+    m_kept[hostPath] = kept;
+    return kept.samples;
+}
+
+void SdlAudio::Play(const Samples& samples) {
+    Samples old;
+    SDL_LockAudioDevice(m_device);
+    old.swap(m_playing);
+    m_playing = samples;
+    m_nPlayed = 0;
+    SDL_UnlockAudioDevice(m_device);
     if (!m_bRunning) {
         SDL_PauseAudioDevice(m_device, 0);
         m_bRunning = true;
     }
+    // `old` goes here, outside the lock.
 }
 
 int64_t SdlAudio::PlayingUntil(int64_t now) {
     if (!m_bRunning)
         return -1;
-    const uint32_t queued = SDL_GetQueuedAudioSize(m_device);
-    if (queued == 0) {
-        // A paused device still runs its thread; closing it leaves an idle
-        // program with nothing to wake for. The next sound opens it again.
+    SDL_LockAudioDevice(m_device);
+    const uint64_t left = m_playing ? m_playing->size() - m_nPlayed : 0;
+    SDL_UnlockAudioDevice(m_device);
+    if (left == 0) {
+        // A device in silence still runs its thread; closing it leaves an
+        // idle program with nothing to wake for. The next sound opens it again.
         SDL_CloseAudioDevice(m_device);
         m_device = 0;
         m_bTried = false;
         m_bRunning = false;
-        m_default.clear();
+        m_playing.reset();
         return -1;
     }
-    const int64_t bytesPerSecond =
-        static_cast<int64_t>(m_freq) * m_channels * (SDL_AUDIO_BITSIZE(m_format) / 8);
     // A little past the end, so the device's last buffer has been taken.
-    return now + (bytesPerSecond > 0 ? queued * 1000 / bytesPerSecond : 0) + 60;
+    return now + WavePlayMilliseconds(left) + 60;
 }
 
 bool SdlAudio::PlayWave(const std::string& hostPath) {
-    // Wave files come from the data: only a regular file is loaded, since a
-    // FIFO in its place would block the open until someone wrote to it.
-    struct stat st;
-    if (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    Samples samples = Load(hostPath);
+    if (!samples)
         return false;
-    SDL_AudioSpec wave;
-    Uint8* pWave = NULL;
-    Uint32 nWave = 0;
-    if (SDL_LoadWAV(hostPath.c_str(), &wave, &pWave, &nWave) == NULL)
-        return false;
-    bool ok = true;
-    if (Open()) {
-        SDL_AudioCVT cvt;
-        int rc = SDL_BuildAudioCVT(&cvt, wave.format, wave.channels, wave.freq, m_format,
-                                   m_channels, m_freq);
-        if (rc < 0) {
-            ok = false;
-        } else if (rc == 0) {
-            Play(pWave, nWave);
-        } else {
-            std::vector<uint8_t> buf(static_cast<size_t>(nWave) * cvt.len_mult);
-            SDL_memcpy(buf.data(), pWave, nWave);
-            cvt.buf = buf.data();
-            cvt.len = static_cast<int>(nWave);
-            if (SDL_ConvertAudio(&cvt) == 0)
-                Play(buf.data(), static_cast<uint32_t>(cvt.len_cvt));
-            else
-                ok = false;
-        }
-    }
-    SDL_FreeWAV(pWave);
-    return ok;
+    if (Open())
+        Play(samples);
+    return true;
 }
 
 void SdlAudio::PlayDefault() {
     if (!Open())
         return;
-    if (m_default.empty()) {
-        // 150 ms of a decaying two-note chime, synthesised as 16-bit samples
-        // and converted once to the device's format.
-        const int rate = 22050, n = rate * 15 / 100;
-        std::vector<int16_t> pcm(n);
+    if (!m_default) {
+        // 150 ms of a decaying two-note chime, made in the play format.
+        const int n = kWavePlayRate * 15 / 100;
+        std::vector<uint8_t> pcm(static_cast<size_t>(n) * kWavePlayBytesPerFrame);
         for (int i = 0; i < n; ++i) {
-            double t = static_cast<double>(i) / rate;
+            double t = static_cast<double>(i) / kWavePlayRate;
             double f = i < n / 2 ? 880.0 : 660.0;
-            pcm[i] = static_cast<int16_t>(12000 * std::exp(-12 * t) * std::sin(2 * M_PI * f * t));
+            Sint16 v = static_cast<Sint16>(12000 * std::exp(-12 * t) * std::sin(2 * M_PI * f * t));
+            for (int c = 0; c < kWavePlayChannels; ++c)
+                SDL_memcpy(&pcm[static_cast<size_t>(i) * kWavePlayBytesPerFrame + 2 * c], &v, 2);
         }
-        SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, rate, m_format, m_channels, m_freq) < 0)
-            return;
-        m_default.resize(pcm.size() * 2 * static_cast<size_t>(cvt.len_mult));
-        SDL_memcpy(m_default.data(), pcm.data(), pcm.size() * 2);
-        cvt.buf = m_default.data();
-        cvt.len = static_cast<int>(pcm.size() * 2);
-        if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-            m_default.clear();
-            return;
-        }
-        m_default.resize(cvt.needed ? static_cast<size_t>(cvt.len_cvt) : pcm.size() * 2);
+        m_default = std::make_shared<const std::vector<uint8_t>>(std::move(pcm));
     }
-    Play(m_default.data(), static_cast<uint32_t>(m_default.size()));
+    Play(m_default);
 }
 
 void SdlAudio::Stop() {
-    if (m_device != 0)
-        SDL_ClearQueuedAudio(m_device);
+    if (m_device == 0)
+        return;
+    Samples old;
+    SDL_LockAudioDevice(m_device);
+    old.swap(m_playing);
+    m_nPlayed = 0;
+    SDL_UnlockAudioDevice(m_device);
 }

@@ -32,3 +32,8 @@ void AfxReportMessageBox(const std::string& text) {
     if (g_pfnReport != nullptr)
         g_pfnReport(text, AfxCurrentMessageDetail());
 }
+
+void AfxReportNotice(const std::string& text) {
+    if (g_pfnReport != nullptr)
+        g_pfnReport(text, std::string());
+}

@@ -21,6 +21,10 @@ void AfxSetMessageReport(MessageReportFn pfnReport);
 // Called by the window layer as it opens a box with `text`.
 void AfxReportMessageBox(const std::string& text);
 
+// A notice with no box: something the program does differently from what
+// its data asks (a sound it will not play), told with an empty detail.
+void AfxReportNotice(const std::string& text);
+
 // While it lives, the boxes opened carry `detail` (may be empty).
 class CMessageDetail {
 public:

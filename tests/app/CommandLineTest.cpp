@@ -3,6 +3,7 @@
 #include "tests/support/TestFiles.h"
 
 #include "app/CommandLine.h"
+#include "app/ErrorReport.h"
 
 #include <gtest/gtest.h>
 
@@ -112,3 +113,11 @@ TEST(CommandLine, TheDataDirectoryIsEnteredOrRefusedInOneLine) {
 }
 
 } // namespace
+
+// The message boxes' lines on stderr quote the configuration: its control
+// characters are escaped, so no line can rewrite another on a terminal.
+TEST(ErrorReport, ControlCharactersInTextAndDetailAreEscaped) {
+    EXPECT_EQ(MessageReportLine("Cannot start X\r\x1b[2KOK", "A\nB"),
+              "brino: Cannot start X\\x0d\\x1b[2KOK: A\\x0aB\n");
+    EXPECT_EQ(MessageReportLine("Path error in txt file", ""), "brino: Path error in txt file\n");
+}

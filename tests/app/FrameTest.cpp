@@ -132,32 +132,50 @@ TEST_F(AppTest, TheFrameIsEnlargedByItsScaleAndCentredOnTheEnlargedSize) {
     }
 }
 
+// Full screen: the window covers the screen and the picture is centred on
+// black at the largest scale that fits (4 for 320x240 on 1920x1080), or,
+// with --scale N, at the largest that fits up to N: N is an upper limit.
 TEST_F(AppTest, FullScreenCoversTheScreenWithThePictureCentredOnBlack) {
-    desktop.SetScreen(RECT{0, 0, 1920, 1080}, RECT{0, 0, 1920, 1040});
-    config.cxPicture = 640;
-    config.cyPicture = 480;
-    config.nIntroFrames = 1;
-    WriteLauncherData(dir.path(), config);
-    Enter();
-    CMyFrame frame(NULL, "", NULL);
-    frame.SetDisplay(0, TRUE);
-    EXPECT_EQ(0, frame.DoModal());
-    const HeadlessBackend::WindowInfo* w = desktop.FirstWindow();
-    ASSERT_NE(nullptr, w);
-    EXPECT_FALSE(w->placement.bDecorated);
-    EXPECT_TRUE(w->placement.bFullScreen);
-    EXPECT_EQ(0, w->placement.rcWindow.left);
-    EXPECT_EQ(0, w->placement.rcWindow.top);
-    EXPECT_EQ(1920, w->placement.cxSurface);
-    EXPECT_EQ(1080, w->placement.cySurface);
-    // Scale 2 (3 would need 1440 rows): 1280x960 at (320, 60).
-    EXPECT_EQ(0x000000u, desktop.Pixel(319, 540));
-    EXPECT_EQ(0x000000u, desktop.Pixel(960, 59));
-    EXPECT_EQ(0x808080u, desktop.Pixel(320, 60)); // the view's edge
-    EXPECT_EQ(SlotColour(0), desktop.Pixel(324, 64));
-    EXPECT_EQ(SlotColour(0), desktop.Pixel(1593, 1013));
-    EXPECT_EQ(0x000000u, desktop.Pixel(1600, 540));
-    EXPECT_EQ(0x000000u, desktop.Pixel(960, 1020));
+    const struct {
+        int nRequest; // 0: automatic
+        int nScale;
+    } cases[] = {{0, 4}, {1, 1}, {2, 2}, {8, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("--scale " + std::to_string(c.nRequest));
+        Restart();
+        desktop.SetScreen(RECT{0, 0, 1920, 1080}, RECT{0, 0, 1920, 1040});
+        config.cxPicture = 320;
+        config.cyPicture = 240;
+        config.nIntroFrames = 1;
+        WriteLauncherData(dir.path(), config);
+        Enter();
+        CMyFrame frame(NULL, "", NULL);
+        frame.SetDisplay(c.nRequest, TRUE);
+        EXPECT_EQ(0, frame.DoModal());
+        const HeadlessBackend::WindowInfo* w = desktop.FirstWindow();
+        ASSERT_NE(nullptr, w);
+        EXPECT_FALSE(w->placement.bDecorated);
+        EXPECT_TRUE(w->placement.bFullScreen);
+        EXPECT_EQ(0, w->placement.rcWindow.left);
+        EXPECT_EQ(0, w->placement.rcWindow.top);
+        EXPECT_EQ(1920, w->placement.cxSurface);
+        EXPECT_EQ(1080, w->placement.cySurface);
+        // The picture, n x n squares, from (left, top) to (right, bottom).
+        const int n = c.nScale;
+        const int left = (1920 - 320 * n) / 2, top = (1080 - 240 * n) / 2;
+        const int right = left + 320 * n, bottom = top + 240 * n;
+        EXPECT_EQ(0x000000u, desktop.Pixel(left - 1, 540));
+        EXPECT_EQ(0x000000u, desktop.Pixel(960, top - 1));
+        // The view's sunken edge: a grey pixel, then a black one.
+        EXPECT_EQ(0x808080u, desktop.Pixel(left, top));
+        EXPECT_EQ(0x808080u, desktop.Pixel(left + n - 1, top + n - 1));
+        EXPECT_EQ(0x000000u, desktop.Pixel(left + n, top + n));
+        EXPECT_EQ(SlotColour(0), desktop.Pixel(left + 2 * n, top + 2 * n));
+        EXPECT_EQ(SlotColour(0), desktop.Pixel(left + 318 * n - 1, top + 238 * n - 1));
+        EXPECT_EQ(0x000000u, desktop.Pixel(right, 540));
+        EXPECT_EQ(0x000000u, desktop.Pixel(960, bottom));
+        EXPECT_EQ(0x000000u, desktop.Pixel(1919, 1079));
+    }
 }
 
 TEST_F(AppTest, ACloseRequestHidesThenDestroysAndReturnsZero) {

@@ -59,6 +59,13 @@ def fail(msg):
     sys.exit(1)
 
 
+def skip(msg):
+    """Ends a scenario that could not check everything: status 77, which
+    ctest counts as a skip (and CI as a failure: tests/support/check_skips.py)."""
+    print("skipped: " + msg)
+    sys.exit(77)
+
+
 def bmp8(color, marker):
     """A W x H 8-bit BMP file: one colour with a darker square `marker`."""
     palette = [color, tuple(c // 2 for c in color)] + [(0, 0, 0)] * 254
@@ -74,6 +81,15 @@ def bmp8(color, marker):
     off = 14 + len(info) + len(pal)
     head = struct.pack("<2sIHHI", b"BM", off + len(rows), 0, 0, off)
     return head + info + pal + bytes(rows)
+
+
+def wave(data_bytes=2206, rate=22050):
+    """A mono 16-bit PCM wave file of `data_bytes` bytes of silence."""
+    data = bytes(data_bytes)
+    fmt = struct.pack("<HHIIHH", 1, 1, rate, rate * 2, 2, 16)
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + \
+        b"data" + struct.pack("<I", len(data)) + data
+    return b"RIFF" + struct.pack("<I", len(body)) + body
 
 
 class Run:
@@ -292,15 +308,21 @@ class Run:
 
     def start_brino(self, *args, cwd=None):
         """brino with `args`, in the data directory unless `cwd` says
-        otherwise; its standard output goes to a file (out())."""
+        otherwise; its standard output and error go to files (out(), err())."""
         self.out_path = os.path.join(self.dir, "brino-out.txt")
-        with open(self.out_path, "wb") as out:
+        self.err_path = os.path.join(self.dir, "brino-err.txt")
+        with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
             self.proc = subprocess.Popen(self.program("brino", *args), cwd=cwd or self.dir,
-                                         env=self.env(), stdout=out)
+                                         env=self.env(), stdout=out, stderr=err)
 
     def out(self):
         with open(self.out_path, errors="replace") as f:
             return f.read()
+
+    def err(self):
+        """brino's standard error, less the lines Wine's emulation adds."""
+        with open(self.err_path, errors="replace") as f:
+            return "".join(l for l in f if not (self.wine and l.startswith("qemu: ")))
 
     def data_arg(self):
         """The data directory as the program is given it on its command line."""
@@ -427,6 +449,11 @@ class Run:
         if self.proc and self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
+        # What the last launcher said on stderr, for the log of a failure.
+        if getattr(self, "err_path", None) and os.path.exists(self.err_path):
+            err = self.err()
+            if err:
+                print("brino's stderr:\n" + err, end="")
         if self.wine_session:
             # The next scenario's Wine session must not meet this display.
             self.end_wine_session()
@@ -582,7 +609,8 @@ def scenario_tools(run):
     run.make_data()
     os.makedirs(os.path.join(run.dir, "SOUND"))
     for name in ("TICK.WAV", "PRESS.WAV"):
-        open(os.path.join(run.dir, "SOUND", name), "wb").close()
+        with open(os.path.join(run.dir, "SOUND", name), "wb") as f:
+            f.write(wave())
     check = run.run_captured(run.program("brino-check", "--json", "."), cwd=run.dir, timeout=60)
     if check.returncode != 0:
         fail("brino-check on good data: status %d\n%s" % (check.returncode, check.stdout))
@@ -594,6 +622,101 @@ def scenario_tools(run):
     check = run.run_captured(run.program("brino-check", "."), cwd=run.dir, timeout=60)
     if check.returncode != 1 or "entry" not in check.stdout:
         fail("brino-check on a short pak: status %d\n%s" % (check.returncode, check.stdout))
+
+
+def budget_data(where):
+    """FILES\\BRINO.INI for 16 introduction frames and no button, and a pak
+    file of a few hundred bytes whose 16 stored entries declare 256 MiB each:
+    4 GiB in all, which a 32-bit sum would see as 0."""
+    os.makedirs(os.path.join(where, "files"))
+    lines = ["SOUND\\TICK.WAV", "SOUND\\PRESS.WAV", "0", "16", "100", "1", "100",
+             "FILES\\SCREEN.PAK", "%dx%d" % (W, H)]
+    with open(os.path.join(where, "files", "brino.ini"), "wb") as f:
+        f.write(("\r\n".join(lines) + "\r\n").encode())
+    n = 16
+    directory, entries = bytearray(struct.pack("<I", n)), bytearray()
+    for k in range(n):
+        directory += struct.pack("<I", 4 + 4 * n + len(entries))
+        # 4 unread bytes, then packed 14, unpacked 256 MiB, stored, no extra bytes.
+        entries += bytes(4) + struct.pack("<IIBBH", 14, 256 << 20, 0, 0, 0) + b"BM" + bytes(12)
+    with open(os.path.join(where, "files", "screen.pak"), "wb") as f:
+        f.write(directory + entries)
+
+
+def clear_dir(run):
+    for name in os.listdir(run.dir):
+        path = os.path.join(run.dir, name)
+        if os.path.isdir(path):
+            shutil.rmtree(path)
+        else:
+            os.remove(path)
+
+
+def scenario_messages(run):
+    """Each message box is also one line on stderr, "brino: TEXT: DETAIL",
+    and nothing reaches stdout: a malformed configuration file (a number
+    field of 200 characters, leading zeros, on line 10), an archive whose
+    frames declare 4 GiB (refused before anything is decoded, however the
+    sum is computed) and an archive short of entries. The box is answered,
+    the empty frame closed, and the launcher's two streams read."""
+    run.start_display()
+    cases = [("malformed configuration file",
+              "brino: Error in init.txt: line 10: "),
+             ("frames declaring 4 GiB",
+              "brino: Error when load pak: the 16 pictures decode to 4294967296 bytes (4 GiB), "
+              "more than the memory budget of "),
+             ("archive short of entries", "brino: Error when load pak\n")]
+    for what, expected in cases:
+        clear_dir(run)
+        if what.startswith("malformed"):
+            run.make_data()
+            ini = os.path.join(run.dir, "files", "brino.ini")
+            with open(ini, "rb") as f:
+                text = f.read()
+            area = ("%d,%d,%d,%d" % AREAS[0]).encode()
+            with open(ini, "wb") as f:
+                f.write(text.replace(area, b"0" * (200 - len(str(AREAS[0][0]))) + area, 1))
+        elif what.startswith("frames"):
+            budget_data(run.dir)
+        else:
+            run.make_data(pak_entries=2)
+        run.start_brino()
+        box = run.find_named("brino")
+        if run.wine:
+            time.sleep(2)  # Wine maps the box before it paints it
+        run.x("xdotool", "windowfocus", "--sync", box)
+        run.x("xdotool", "key", "Return")
+        if run.wait_exit(2) is None:  # the frame stays, empty, until closed
+            run.x("xdotool", "windowfocus", "--sync", run.find_window())
+            run.x("xdotool", "key", "alt+F4")
+            if run.wait_exit(10) is None:
+                fail("%s: the launcher did not close" % what)
+        err, out = run.err(), run.out()
+        if out:
+            fail("%s: stdout %r, expected nothing" % (what, out))
+        if err.count("\n") != 1 or not err.startswith(expected):
+            fail("%s: stderr %r, expected one line starting %r" % (what, err, expected))
+
+    # brino-check adds the declared sizes up as the launcher does.
+    clear_dir(run)
+    budget_data(run.dir)
+    check = run.run_captured(run.program("brino-check", "--json", "."), cwd=run.dir, timeout=60)
+    report = json.loads(check.stdout or "{}")
+    if check.returncode != 1 or report.get("decodedSize") != 4 << 30 or not any(
+            "the 16 pictures decode to 4294967296 bytes" in p for p in report["problems"]):
+        fail("brino-check on frames declaring 4 GiB: status %d\n%s" % (check.returncode,
+                                                                       check.stdout))
+    if run.wine:
+        # The sums themselves as the Windows build computes them (32-bit
+        # size_t and long): the launcher's, brino-check's and brino-make's.
+        probe = run.run_captured([run.wine, os.path.join(run.args.bin, "wine_budget_probe.exe")],
+                                 cwd=run.dir, timeout=120)
+        print(probe.stdout, end="")
+        if probe.returncode != 0:
+            fail("the Windows build's sums of declared sizes: status %d\n%s%s" % (
+                probe.returncode, probe.stdout, probe.stderr))
+        if "skipped: " in probe.stdout:
+            skip("part of the Windows build's sums was not checked")
 
 
 def scenario_shipped_demo(run):
@@ -747,6 +870,31 @@ def scenario_escape(run):
     run.x("xdotool", "key", "Escape")
     expect_closed(run, 10, "launcher did not close on Escape")
     expect_nothing_started(run, "a program was started although Escape closed the launcher")
+
+
+def scenario_hostile_sound(run):
+    """The introduction's sound is a wave file that once took the machine
+    (3,100 bytes at 1 Hz, converted again on every frame): the introduction
+    runs as usual, silent, Escape closes it, and stderr says once why the
+    sound is not played."""
+    run.start_display()
+    run.make_data()
+    os.makedirs(os.path.join(run.dir, "SOUND"))
+    with open(os.path.join(run.dir, "SOUND", "TICK.WAV"), "wb") as f:
+        f.write(wave(3100, rate=1))
+    with open(os.path.join(run.dir, "SOUND", "PRESS.WAV"), "wb") as f:
+        f.write(wave())
+    run.start_brino()
+    win = run.find_window()
+    x, y = check_placement(run, win)
+    expect_frames(run, picture_probe(x, y), INTRO, "introduction frames")
+    focus(run, win)
+    run.x("xdotool", "key", "Escape")
+    expect_closed(run, 10, "launcher did not close on Escape")
+    lines = [l for l in run.err().splitlines() if "is not played" in l]
+    if len(lines) != 1 or "sound file 'SOUND\\TICK.WAV' is not played: its sample rate of 1 Hz" \
+            not in lines[0]:
+        fail("expected one line on stderr about the sound; got %r" % run.err())
 
 
 def scenario_dry_run(run):
@@ -1011,10 +1159,10 @@ def wine_processes(run):
 SCENARIOS = {"click": scenario_click, "close": scenario_close, "bad_pak": scenario_bad_pak,
              "tools": scenario_tools, "scale2": scenario_scale2, "fullscreen": scenario_fullscreen,
              "key2": scenario_key2, "escape": scenario_escape, "dry_run": scenario_dry_run,
-             "command_line": scenario_command_line,
+             "command_line": scenario_command_line, "messages": scenario_messages,
              "make": scenario_make, "document": scenario_document, "link": scenario_link,
              "missing": scenario_missing, "linux_wine": scenario_linux_wine,
-             "open_document": scenario_open_document,
+             "open_document": scenario_open_document, "hostile_sound": scenario_hostile_sound,
              "shipped_demo": scenario_shipped_demo}
 
 

@@ -2,9 +2,10 @@
 // project's own writers: pictures built with CNewDib (every bit count, and
 // RLE8 and RLE4 pictures coded by hand, since the picture object writes no
 // compressed data), their BMP files, their LZ and DEFLATE streams, and pak
-// archives made with CPakWriter.
+// archives made with CPakWriter, and wave files of every format the wave
+// header reader accepts.
 //
-//   fuzz_seed_maker DIR      writes DIR/{lz,inflate,pak,packed_dib,bmp}/*
+//   fuzz_seed_maker DIR      writes DIR/{lz,inflate,pak,packed_dib,bmp,wave}/*
 //
 // The seeds under tests/fuzz/seeds are its output, committed so that a long
 // run (scripts/fuzz-long.sh) finds them; run it again when a format changes.
@@ -156,6 +157,50 @@ Bytes FarReferences() {
     return b;
 }
 
+// A wave file: a format chunk of `tag`, `channels`, `rate`, `bits` and
+// `align` (with `extra` after its 16 bytes), then `dataBytes` of samples;
+// `first` is put before the format chunk.
+Bytes Wave(WORD tag, int channels, DWORD rate, int bits, int align, DWORD dataBytes,
+           const Bytes& extra = {}, const Bytes& first = {}) {
+    Bytes fmt(16, 0);
+    PakWriteLe16(&fmt[0], tag);
+    PakWriteLe16(&fmt[2], WORD(channels));
+    PakWriteLe32(&fmt[4], rate);
+    PakWriteLe32(&fmt[8], rate * DWORD(align));
+    PakWriteLe16(&fmt[12], WORD(align));
+    PakWriteLe16(&fmt[14], WORD(bits));
+    fmt.insert(fmt.end(), extra.begin(), extra.end());
+    Bytes b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+    b.insert(b.end(), first.begin(), first.end());
+    const BYTE fmtId[4] = {'f', 'm', 't', ' '};
+    b.insert(b.end(), fmtId, fmtId + 4);
+    b.resize(b.size() + 4);
+    PakWriteLe32(&b[b.size() - 4], DWORD(fmt.size()));
+    b.insert(b.end(), fmt.begin(), fmt.end());
+    const BYTE dataId[4] = {'d', 'a', 't', 'a'};
+    b.insert(b.end(), dataId, dataId + 4);
+    b.resize(b.size() + 4);
+    PakWriteLe32(&b[b.size() - 4], dataBytes);
+    // MS ADPCM blocks begin with a coefficient index below 7 per channel.
+    for (DWORD i = 0; i < dataBytes; ++i)
+        b.push_back(tag == 2 ? BYTE(i % 7) : BYTE((i * 37) ^ (i >> 3)));
+    PakWriteLe32(&b[4], DWORD(b.size() - 8));
+    return b;
+}
+
+// The extension of an extensible format chunk: 22 bytes, subformat `tag`.
+Bytes Extensible(WORD tag, int validBits) {
+    Bytes e(24, 0);
+    PakWriteLe16(&e[0], 22);
+    PakWriteLe16(&e[2], WORD(validBits));
+    PakWriteLe32(&e[4], 3); // front left and right
+    PakWriteLe16(&e[8], tag);
+    const BYTE tail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                           0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    std::memcpy(&e[10], tail, sizeof tail);
+    return e;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -234,5 +279,29 @@ int main(int argc, char** argv) {
     writer.AddPackedEntry({1, 2, 3}, 40, 1);
     writer.Build(&archive);
     Save(top / "pak", "no-decoder.pak", archive);
+
+    Save(top / "wave", "pcm16-mono.wav", Wave(1, 1, 22050, 16, 2, 400));
+    Save(top / "wave", "pcm8-stereo.wav", Wave(1, 2, 8000, 8, 2, 300));
+    Save(top / "wave", "pcm24.wav", Wave(1, 2, 48000, 24, 6, 360));
+    Save(top / "wave", "pcm32.wav", Wave(1, 1, 96000, 32, 4, 400));
+    Save(top / "wave", "float.wav", Wave(3, 2, 44100, 32, 8, 400));
+    Save(top / "wave", "alaw.wav", Wave(6, 1, 8000, 8, 1, 200));
+    Save(top / "wave", "mulaw.wav", Wave(7, 1, 11025, 8, 1, 200));
+    Bytes ima(4, 0);
+    PakWriteLe16(&ima[0], 2);
+    PakWriteLe16(&ima[2], 505); // samples per block
+    Save(top / "wave", "ima-adpcm.wav", Wave(0x11, 1, 22050, 4, 256, 600, ima));
+    // MS ADPCM: samples per block, then the seven standard coefficient pairs.
+    Bytes ms(4 + 2 + 28, 0);
+    PakWriteLe16(&ms[0], 32);
+    PakWriteLe16(&ms[2], 244);
+    PakWriteLe16(&ms[4], 7);
+    const short coefficients[14] = {256, 0, 512, -256, 0, 0, 192, 64, 240, 0, 460, -208, 392, -232};
+    for (int i = 0; i < 14; ++i)
+        PakWriteLe16(&ms[6 + 2 * i], WORD(coefficients[i]));
+    Save(top / "wave", "ms-adpcm.wav", Wave(2, 2, 22050, 4, 256, 512, ms));
+    Save(top / "wave", "extensible.wav", Wave(0xFFFE, 2, 44100, 16, 4, 400, Extensible(1, 16)));
+    const Bytes list = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
+    Save(top / "wave", "list-first.wav", Wave(1, 1, 16000, 16, 2, 101, {}, list));
     return 0;
 }

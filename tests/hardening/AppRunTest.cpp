@@ -10,6 +10,7 @@
 // a whole run, one at a time, under both.
 #include "tests/app/ProgramFixture.h"
 #include "tests/support/FailingNew.h"
+#include "tests/support/ObeyFilePermissions.h"
 #include "tests/support/TestFiles.h"
 #include "tests/view/LauncherData.h"
 #include "tests/window/ChildProbe.h"
@@ -160,9 +161,8 @@ TEST_F(AppRunTest, AnUnreadableConfigurationShowsErrorInInitTxtAndEndsWithOne) {
 }
 
 TEST_F(AppRunTest, FilesWithoutReadPermissionGiveTheirMessages) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "running as root: permissions do not stop reads (a directory in the "
-                        "file's place covers an unreadable file)";
+    const ObeyFilePermissions obey;
+    ASSERT_TRUE(obey.Active()) << "root's file-override capabilities could not be dropped";
     const std::string pak = dir / "FILES/SCREEN.PAK";
     ASSERT_EQ(0, ::chmod(pak.c_str(), 0));
     HeadlessBackend run;

@@ -80,6 +80,49 @@ TEST(HostileConfig, BrinoCheckNamesEachDamagedLine) {
     }
 }
 
+// brino-check reads the file as the launcher does: a file of exactly 1 MiB
+// passes (its padding no line reaches), one byte more is refused; a number
+// field of 199 characters is read, one of 200 is malformed on its line even
+// when what fits would parse (leading zeros or blanks).
+TEST(HostileConfig, BrinoCheckKeepsTheSizeAndFieldLimitsExactly) {
+    TempDir dir;
+    const std::string good = IniText(WriteGoodData(dir));
+    const size_t kMiB = size_t(1) << 20;
+    for (size_t size : {kMiB, kMiB + 1}) {
+        WriteFileBytes(dir / "FILES/BRINO.INI", good + std::string(size - good.size(), 'x'));
+        ProcessResult r = Check(dir.path());
+        EXPECT_EQ(size <= kMiB ? 0 : 1, r.status) << size << "\n" << r.out << r.err;
+        EXPECT_EQ(size > kMiB, r.out.find("larger than 1 MiB") != std::string::npos) << r.out;
+    }
+    auto widen = [](const std::string& digits, size_t n, char pad) {
+        return std::string(n - digits.size(), pad) + digits;
+    };
+    const struct {
+        int line;
+        std::string find, before, digits, after;
+        char pad;
+        const char* problem;
+    } cases[] = {
+        {5, "\r\n80\r\n", "\r\n", "80", "\r\n", '0', "number longer than 199 characters"},
+        {9, "8x8\r\n", "", "8", "x8\r\n", ' ', "a field is not ended by 'x'"},
+        {10, "0,0,7,7\r\n", "0,0,", "7", ",7\r\n", '0', "a field is not ended by ','"},
+        {11, "-1,-1,-1,-1\r\n", "-1,-1,-1,", "-1", "\r\n", ' ', "a field is not ended by a line"},
+    };
+    for (const auto& c : cases)
+        for (size_t n : {199u, 200u}) {
+            SCOPED_TRACE("line " + std::to_string(c.line) + ", " + std::to_string(n));
+            std::string text = good;
+            const size_t at = text.find(c.find);
+            ASSERT_NE(std::string::npos, at);
+            text.replace(at, c.find.size(), c.before + widen(c.digits, n, c.pad) + c.after);
+            WriteFileBytes(dir / "FILES/BRINO.INI", text);
+            ProcessResult r = Check(dir.path());
+            EXPECT_EQ(n == 199 ? 0 : 1, r.status) << r.out << r.err;
+            const std::string where = "line " + std::to_string(c.line) + ": " + c.problem;
+            EXPECT_EQ(n == 200, r.out.find(where) != std::string::npos) << r.out;
+        }
+}
+
 // Programs that exist on disk but that the hand-off does not start as
 // written: brino-check must see them as the launcher does, not as a plain
 // lookup of the whole path would.

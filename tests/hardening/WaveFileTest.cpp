@@ -1,9 +1,12 @@
 // Wave files on the real desktop's sound: a FIFO named as a wave file is not
-// opened, so the first introduction frame cannot block on it; and a sound
-// stops the one still playing, as the launcher's sound rule (checked on the
-// headless desktop) takes for granted of every desktop.
+// opened, so the first introduction frame cannot block on it; a sound stops
+// the one still playing, as the launcher's sound rule (checked on the
+// headless desktop) takes for granted of every desktop; hostile headers are
+// refused before any conversion; and the time a long sound plays until is
+// worked out without wrapping.
 #include "platform/sdl/SdlAudio.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestWave.h"
 
 #include <csignal>
 #include <cstdint>
@@ -34,29 +37,8 @@ TEST(WaveFile, AFifoInAWaveFilesPlaceDoesNotBlock) {
     EXPECT_EQ(0, WEXITSTATUS(status)) << "a FIFO played as a wave file";
 }
 
-// A mono 16-bit PCM wave file of `ms` milliseconds of a quiet square wave.
 void WriteWave(const std::string& path, int ms) {
-    const uint32_t rate = 22050, samples = rate * ms / 1000, data = samples * 2;
-    std::string b;
-    auto le = [&b](uint32_t v, int n) {
-        for (int i = 0; i < n; ++i)
-            b.push_back(char(v >> (8 * i)));
-    };
-    b += "RIFF";
-    le(36 + data, 4);
-    b += "WAVEfmt ";
-    le(16, 4);       // fmt chunk size
-    le(1, 2);        // PCM
-    le(1, 2);        // mono
-    le(rate, 4);     // samples per second
-    le(rate * 2, 4); // bytes per second
-    le(2, 2);        // block align
-    le(16, 2);       // bits per sample
-    b += "data";
-    le(data, 4);
-    for (uint32_t i = 0; i < samples; ++i)
-        le(uint32_t((i / 50) % 2 ? 2000 : -2000), 2);
-    WriteFileBytes(path, b);
+    WriteFileBytes(path, test_wave::Milliseconds(ms));
 }
 
 TEST(WaveFile, ASoundStopsTheOneStillPlaying) {
@@ -74,6 +56,45 @@ TEST(WaveFile, ASoundStopsTheOneStillPlaying) {
     EXPECT_GE(shortEnd, 0);
     EXPECT_LT(shortEnd, 1000);
     audio.Stop();
+}
+
+TEST(WaveFile, ALongSoundPlaysUntilItsEndNotAWrappedTime) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    TempDir dir;
+    // 30 s as played is 5,292,000 bytes; times 1000 in 32 bits it wrapped
+    // to 5.7 s, and the loop woke again and again while the sound played.
+    WriteWave(dir / "LONG.WAV", 30000);
+    SdlAudio audio;
+    ASSERT_TRUE(audio.PlayWave(dir / "LONG.WAV"));
+    const int64_t end = audio.PlayingUntil(0);
+    EXPECT_GT(end, 29000);
+    EXPECT_LT(end, 30200);
+    audio.Stop();
+}
+
+TEST(WaveFile, HostileWavesAreRefusedBeforeAnyConversion) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    TempDir dir;
+    std::string past = test_wave::Bytes(22050, 1, 16, 100);
+    test_wave::PatchLe(&past, test_wave::kDataSize, 0x7FFFFFFF, 4);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        // 3,100 bytes at 1 Hz: the conversion's size passed INT_MAX and it
+        // wrote past its buffer.
+        {"1 Hz", test_wave::Bytes(1, 1, 16, 3100)},
+        // 50 MB at 8 kHz asked for gigabytes.
+        {"long at 8 kHz", test_wave::Bytes(8000, 1, 8, 50000000)},
+        {"data past the end", past},
+        {"not a wave", "RIFF....WAVE"},
+    };
+    SdlAudio audio;
+    for (const auto& c : cases) {
+        WriteFileBytes(dir / "BAD.WAV", c.bytes);
+        EXPECT_FALSE(audio.PlayWave(dir / "BAD.WAV")) << c.name;
+        EXPECT_EQ(-1, audio.PlayingUntil(0)) << c.name;
+    }
 }
 
 } // namespace

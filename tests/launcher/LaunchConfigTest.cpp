@@ -325,3 +325,101 @@ TEST(FrameConfig, ReadsOnlyThePictureSize) {
         }
     }
 }
+
+// Both readings take a file of exactly 1 MiB (the example, then padding no
+// line reaches) with its values; one byte more and both refuse it, saying
+// why.
+TEST(ConfigSizeLimit, ExactlyOneMiBIsReadOneByteMoreIsRefused) {
+    TempDir dir;
+    ScopedChdir cd(dir.path());
+    const std::string example = Example();
+    const size_t kMiB = size_t(1) << 20;
+    for (size_t size : {kMiB, kMiB + 1}) {
+        SCOPED_TRACE(size);
+        WriteFileBytes(dir / "FILES/BRINO.INI", example + std::string(size - example.size(), 'x'));
+        const bool fits = size <= kMiB;
+        Reading r;
+        r.ok = ReadViewConfig(INI_FILE, r.config, r.sink, &r.problems);
+        int cx = 0, cy = 0;
+        std::string problem;
+        const BOOL frameOk = ReadFrameConfig(INI_FILE, &cx, &cy, &problem);
+        if (fits) {
+            EXPECT_TRUE(r.ok);
+            EXPECT_TRUE(r.problems.empty());
+            ExpectExampleValues(r.config);
+            EXPECT_TRUE(frameOk) << problem;
+            EXPECT_EQ(640, cx);
+            EXPECT_EQ(480, cy);
+        } else {
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(std::vector<std::string>{"the file is larger than 1 MiB"}, r.problems);
+            EXPECT_FALSE(frameOk);
+            EXPECT_EQ("the file is larger than 1 MiB", problem);
+        }
+        EXPECT_EQ(CFile::OpenCount(), 0);
+    }
+}
+
+// Number fields are read into 200 bytes: 199 characters are read, 200 make
+// the file malformed on that line even when the part that fits would parse
+// (leading zeros or blanks before the digits). Every kind of number field,
+// in both readings where they read it. (Line 10's first field also holds
+// the LF the size line leaves, as the plain reading has it, so it takes one
+// character less.)
+TEST(ConfigFieldLength, ANumberOneCharacterLongerThanItsBufferIsMalformedOnItsLine) {
+    TempDir dir;
+    ScopedChdir cd(dir.path());
+    // Widens `digits` to n characters with `pad` in front.
+    auto widen = [](const std::string& digits, size_t n, char pad) {
+        return std::string(n - digits.size(), pad) + digits;
+    };
+    const struct {
+        const char* what;
+        int line;
+        std::string find;   // in the example
+        std::string before; // kept before the widened number
+        std::string digits; // the number widened
+        std::string after;  // kept after it
+        char pad;
+    } cases[] = {
+        {"number line", 4, "\r\n24\r\n", "\r\n", "24", "\r\n", '0'},
+        {"number line, blanks", 7, "\r\n60\r\n", "\r\n", "60", "\r\n", ' '},
+        {"picture width", 9, "640x480", "", "640", "x480", '0'},
+        {"picture height", 9, "640x480", "640x", "480", "", ' '},
+        {"area field", 10, "40,380,190,420", "40,", "380", ",190,420", '0'},
+        {"first area field", 11, "60,300,170,370", "", "60", ",300,170,370", '0'},
+        {"last area field", 14, "-1,-1,-1,-1", "-1,-1,-1,", "-1", "", ' '},
+    };
+    for (const auto& c : cases) {
+        for (size_t n : {199u, 200u}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(n) + " characters");
+            std::string s = Example();
+            const size_t at = s.find(c.find);
+            ASSERT_NE(std::string::npos, at);
+            s.replace(at, c.find.size(), c.before + widen(c.digits, n, c.pad) + c.after);
+            Reading r;
+            Read(s, r);
+            WriteFileBytes(dir / "FILES/BRINO.INI", s);
+            int cx = 0, cy = 0;
+            std::string frameProblem;
+            const BOOL frameOk = ReadFrameConfig(INI_FILE, &cx, &cy, &frameProblem);
+            if (n == 199) {
+                EXPECT_TRUE(r.ok) << JoinProblems(r.problems);
+                ExpectExampleValues(r.config);
+                EXPECT_TRUE(frameOk) << frameProblem;
+                EXPECT_EQ(640, cx);
+                EXPECT_EQ(480, cy);
+                continue;
+            }
+            EXPECT_FALSE(r.ok);
+            ASSERT_EQ(1u, r.problems.size()) << JoinProblems(r.problems);
+            const std::string where = "line " + std::to_string(c.line) + ": ";
+            EXPECT_EQ(0u, r.problems[0].rfind(where, 0)) << r.problems[0];
+            // The frame reads line 9 alone.
+            EXPECT_EQ(c.line != 9, frameOk != FALSE) << frameProblem;
+            if (c.line == 9) {
+                EXPECT_EQ(0u, frameProblem.rfind(where, 0)) << frameProblem;
+            }
+        }
+    }
+}

@@ -78,3 +78,30 @@ TEST(MemoryBudget, TheRefusalSaysTotalBudgetAndHowToRaiseIt) {
 }
 
 } // namespace
+
+// Whole units where the size is one, else one decimal rounded down: a size
+// under a unit never reads as that unit.
+TEST(MemoryBudget, SizesAreNeverPrintedAsMoreThanTheyAre) {
+    const uint64_t KiB = 1024, MiB = KiB * 1024, GiB = MiB * 1024, TiB = GiB * 1024;
+    const struct {
+        uint64_t bytes;
+        const char* text;
+    } cases[] = {
+        {0, "0 bytes"},
+        {1, "1 byte"},
+        {1023, "1023 bytes"},
+        {KiB, "1 KiB"},
+        {MiB - 1, "1023.9 KiB"},
+        {MiB, "1 MiB"},
+        {MiB + MiB / 2, "1.5 MiB"},
+        {GiB - 1, "1023.9 MiB"},
+        {GiB, "1 GiB"},
+        {2 * GiB - 1, "1.9 GiB"},
+        {10240043120, "9.5 GiB"},
+        {TiB - 1, "1023.9 GiB"},
+        {64 * TiB, "64 TiB"},
+        {UINT64_MAX, "16777215.9 TiB"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text, FormatMemorySize(c.bytes)) << c.bytes;
+}

@@ -128,6 +128,9 @@ TEST_F(StartPlanTest, ProblemsNameWhatIsMissing) {
     WriteFileBytes(dir / "data/install/locked", kElf); // not allowed to run
     fs::create_directories(dir / "data/install/sub.exe");
     WriteFileBytes(dir / "empty/.keep", std::string());
+    // Helpers on the disc, named by a relative path: refused, not run.
+    WriteExecutable(dir / "data/manual/xdg-open", "#!/bin/sh\n");
+    WriteExecutable(dir / "data/demo/wine", "#!/bin/sh\n");
     const struct {
         const char* line;
         const char* wine; // BRINO_WINE; NULL: unset
@@ -149,6 +152,10 @@ TEST_F(StartPlanTest, ProblemsNameWhatIsMissing) {
          "BRINO_OPEN names no program that can run"},
         {"http://example.org", NULL, NULL, true, "link", "no application opens this link"},
         {"MISSING\\..\\NOPE.EXE", NULL, NULL, false, "program", "no such file"},
+        {"DEMO\\PLAY.EXE", "demo/wine", NULL, false, "windows-program",
+         "BRINO_WINE is a relative path; give an absolute path or a name looked for along PATH"},
+        {"MANUAL\\INDEX.HTM", NULL, "./manual/xdg-open", false, "document",
+         "BRINO_OPEN is a relative path; give an absolute path or a name looked for along PATH"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -168,15 +175,52 @@ TEST_F(StartPlanTest, ProblemsNameWhatIsMissing) {
 }
 
 TEST_F(StartPlanTest, WineAndTheOpenerComeFromTheVariablesOrPathNeverFromTheData) {
-    // The data holds programs named like the helpers, in its directories
-    // and in a relative PATH entry: none of them is taken.
-    WriteExecutable(dir / "data/manual/xdg-open", "#!/bin/sh\n");
-    WriteExecutable(dir / "data/demo/wine", "#!/bin/sh\n");
-    WriteExecutable(dir / "data/bin/xdg-open", "#!/bin/sh\n");
+    // Programs named like the helpers wherever a relative PATH entry leads:
+    // `.`, `bin` and an empty entry (the current directory), taken from the
+    // directory each line enters and from the launcher's own (a link enters
+    // none). None of them may be chosen, whether the helper is looked for by
+    // its default name or by the bare name its variable gives.
+    for (const char* where : {"data/manual/", "data/manual/bin/", "data/demo/", "data/demo/bin/",
+                              "data/", "data/bin/"}) {
+        WriteExecutable(dir / (std::string(where) + "xdg-open"), "#!/bin/sh\n");
+        WriteExecutable(dir / (std::string(where) + "wine"), "#!/bin/sh\n");
+    }
+    WriteFileBytes(dir / "empty/.keep", std::string());
+    const std::string none = dir / "empty";
+    // They are programs the search would take: from an absolute entry it does.
     {
-        ScopedEnv p("PATH", "bin:" + dir / "empty");
-        EXPECT_EQ("", PlanStart("MANUAL\\INDEX.HTM").with);
-        EXPECT_EQ("", PlanStart("DEMO\\PLAY.EXE").with);
+        ScopedEnv p("PATH", fs::canonical(dir / "data/manual/bin").string());
+        EXPECT_EQ(fs::canonical(dir / "data/manual/bin").string() + "/xdg-open",
+                  PlanStart("MANUAL\\INDEX.HTM").with);
+    }
+    const std::string paths[] = {".",        "bin",      ".:" + none,        "bin:" + none,
+                                 ":" + none, none + ":", none + "::" + none, "./bin:bin/"};
+    const struct {
+        const char* line;
+        const char* problem;      // the helper looked for by its default name
+        const char* namedProblem; // by the bare name its variable gives
+    } lines[] = {
+        {"MANUAL\\INDEX.HTM", "no application opens this file",
+         "BRINO_OPEN names no program that can run"},
+        {"DEMO\\PLAY.EXE", "Windows programs need Wine, which is not installed",
+         "Windows programs need Wine, but BRINO_WINE names no program"},
+        {"http://example.org", "no application opens this link",
+         "BRINO_OPEN names no program that can run"},
+    };
+    for (bool bNamed : {false, true}) {
+        ScopedEnv wineVar("BRINO_WINE", "wine", !bNamed);
+        ScopedEnv openVar("BRINO_OPEN", "xdg-open", !bNamed);
+        for (const std::string& path : paths) {
+            ScopedEnv p("PATH", path);
+            for (const auto& l : lines) {
+                SCOPED_TRACE(std::string(l.line) + " with PATH=" + path +
+                             (bNamed ? ", named by the variables" : ""));
+                StartPlan plan = PlanStart(l.line);
+                EXPECT_EQ("", plan.with);
+                EXPECT_EQ("", plan.exec);
+                EXPECT_EQ(bNamed ? l.namedProblem : l.problem, plan.problem);
+            }
+        }
     }
     // By name along PATH, or by path.
     WriteExecutable(dir / "bin/my-wine", "#!/bin/sh\n");

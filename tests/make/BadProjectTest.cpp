@@ -3,12 +3,15 @@
 // data directory exactly as it was, with nothing beside it.
 #include "tests/make/MakeFixtures.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestWave.h"
 #include "tools/PngFile.h"
 #include "tools/brino-make/Build.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace fs = std::filesystem;
 
@@ -26,6 +29,25 @@ std::string Buttons(int n) {
     for (int k = 0; k < n; ++k)
         s += "\n[[button]]\nframes = [\"art/go_0.png\"]\narea = [0, 0, 1, 1]\nprogram = \"GO\"\n";
     return s;
+}
+
+// The PNG at `path` with its header declaring w x h (CRC made right) and,
+// with `spoilPixels`, its image data garbled: what only a decoder notices.
+void DeclareSize(const std::string& path, uint32_t w, uint32_t h, bool spoilPixels) {
+    std::string png = ReadFileBytes(path);
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<char>(w >> (24 - 8 * i));
+        png[20 + i] = static_cast<char>(h >> (24 - 8 * i));
+    }
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
+    for (int i = 0; i < 4; ++i)
+        png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+    if (spoilPixels) {
+        const size_t idat = png.find("IDAT");
+        for (size_t i = idat + 4; i < idat + 12 && i < png.size(); ++i)
+            png[i] = '\x55';
+    }
+    WriteFileBytes(path, png);
 }
 
 struct BadProject {
@@ -53,6 +75,16 @@ const BadProject kCases[] = {
          WriteIndexedPngFile(d + "/art/intro_1.png", TestPicture(9, 6, 1), nullptr);
      },
      "art/intro_1.png: 9x6, but the frames are 8x6 (the first frame, art/intro_0.png)"},
+    // Sizes come from the headers, before any picture is decoded: a frame
+    // whose pixels only a decoder would find broken, and a small file that
+    // declares a picture of a gigabyte, are refused for their size.
+    {"wrong size declared by a frame that does not decode",
+     [](const std::string& d) { DeclareSize(d + "/art/intro_1.png", 9, 6, true); },
+     "art/intro_1.png: 9x6, but the frames are 8x6 (the first frame, art/intro_0.png)"},
+    {"first frame declaring 16384x16384",
+     [](const std::string& d) { DeclareSize(d + "/art/intro_0.png", 16384, 16384, false); },
+     "art/intro_0.png: 16384x16384 is too large for one archive entry (256 MiB as a 256-colour "
+     "picture)"},
     {"size other than the project's",
      [](const std::string& d) { Replace(d, "[launcher]\n", "[launcher]\nsize = \"8x5\"\n"); },
      "art/intro_0.png: 8x6, but the frames are 8x5"},
@@ -82,6 +114,36 @@ const BadProject kCases[] = {
     {"11 buttons",
      [](const std::string& d) { Replace(d, "[[button]]", Buttons(10) + "[[button]]"); },
      "button count 11 is outside 0..10"},
+    // Counted as the file is read, before any frame is looked for.
+    {"11 buttons whose frames are missing",
+     [](const std::string& d) {
+         std::string more = Buttons(10);
+         for (size_t at; (at = more.find("art/go_0.png")) != std::string::npos;)
+             more.replace(at, 12, "art/no_*.png");
+         Replace(d, "[[button]]", more + "[[button]]");
+     },
+     "[[button]]: button count 11 is outside 0..10"},
+    // What the TOML parser would follow by recursion, refused before it
+    // sees the text; and a file no project comes near.
+    {"key of 200000 dotted parts",
+     [](const std::string& d) {
+         std::string key = "a";
+         for (int i = 0; i < 200000; ++i)
+             key += ".a";
+         Replace(d, "[press]", key + " = 1\n[press]");
+     },
+     "brino.toml:9: a key of more than 32 dotted parts"},
+    {"arrays nested 100000 deep",
+     [](const std::string& d) {
+         Replace(d, "[press]",
+                 "x = " + std::string(100000, '[') + std::string(100000, ']') + "\n[press]");
+     },
+     "brino.toml:9: brackets nested deeper than 32"},
+    {"project of 2 MiB",
+     [](const std::string& d) {
+         Replace(d, "[press]", "# " + std::string(2 << 20, 'x') + "\n[press]");
+     },
+     "brino.toml: larger than 1 MiB"},
     {"more than 257 frames",
      [](const std::string& d) {
          std::string list;
@@ -110,6 +172,15 @@ const BadProject kCases[] = {
      "leaves the data directory"},
     {"missing sound source", [](const std::string& d) { fs::remove(d + "/audio/press.wav"); },
      "brino.toml: sound source 'audio/press.wav' cannot be opened"},
+    {"sound named .wav that is not one",
+     [](const std::string& d) { WriteFileBytes(d + "/audio/press.wav", std::string("ID3 mp3")); },
+     "brino.toml: sound source 'audio/press.wav' would not play in the launcher: it is not a "
+     "wave file"},
+    {"wave at 1 Hz",
+     [](const std::string& d) {
+         WriteFileBytes(d + "/audio/tick.wav", test_wave::Bytes(1, 1, 16, 3100));
+     },
+     "sound source 'audio/tick.wav' would not play in the launcher: its sample rate of 1 Hz"},
     {"two files at one place",
      [](const std::string& d) { Replace(d, "SOUND\\\\TICK.WAV", "files\\\\small.pak"); },
      "'files\\small.pak' is also where 'FILES\\SMALL.PAK' goes"},

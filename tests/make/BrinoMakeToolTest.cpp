@@ -1,9 +1,10 @@
 // brino-make run as a process: its command line and exit codes, a build that
-// carries the author's files over, and a new project that builds.
-#include "platform/ProcessLife.h"
+// carries the author's files over, and a new project that builds (what the
+// output folder keeps across builds, stopped ones included: OutputFolderTest).
 #include "tests/make/MakeFixtures.h"
 #include "tests/support/RunProcess.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestWave.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -14,13 +15,6 @@ namespace {
 
 ProcessResult Make(const std::string& args) {
     return RunProcess(std::string(BRINO_MAKE_EXE) + " " + args);
-}
-
-// The id of a process that has ended: a shell's, after it has.
-std::string EndedProcessId() {
-    ProcessResult r = RunProcess("sh -c 'echo $$'");
-    EXPECT_EQ(r.status, 0);
-    return r.out.substr(0, r.out.find('\n'));
 }
 
 } // namespace
@@ -51,21 +45,21 @@ TEST(BrinoMakeTool, BuildsAndCarriesTheAuthorsFilesOver) {
     EXPECT_EQ(ReadFileBytes(tmp / "out/FILES/BRINO.INI"),
               "SOUND\\TICK.WAV\r\nSOUND\\PRESS.WAV\r\n1\r\n2\r\n80\r\n1\r\n60\r\n"
               "FILES\\SMALL.PAK\r\n8x6\r\n1,1,6,4\r\n1,1,6,4\r\nGO.SH\r\n");
-    EXPECT_EQ(ReadFileBytes(tmp / "out/SOUND/PRESS.WAV"), "RIFF press");
+    EXPECT_EQ(ReadFileBytes(tmp / "out/SOUND/PRESS.WAV"), test_wave::Milliseconds(100));
 
     // The author adds the program; the next build keeps it and stops warning,
     // and the previous build's files, shared as links meanwhile, stay as they were.
     WriteFileBytes(tmp / "out/GO.SH", std::string("#!/bin/sh\n"));
     fs::permissions(tmp / "out/GO.SH", fs::perms::owner_all);
     fs::create_hard_link(tmp / "out/SOUND/PRESS.WAV", tmp / "old-press.wav");
-    WriteFileBytes(tmp / "project/audio/press.wav", std::string("RIFF new press"));
+    WriteFileBytes(tmp / "project/audio/press.wav", test_wave::Milliseconds(120));
     r = Make("--quiet " + build);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(ReadFileBytes(tmp / "out/GO.SH"), "#!/bin/sh\n");
-    EXPECT_EQ(ReadFileBytes(tmp / "out/SOUND/PRESS.WAV"), "RIFF new press");
-    EXPECT_EQ(ReadFileBytes(tmp / "old-press.wav"), "RIFF press");
+    EXPECT_EQ(ReadFileBytes(tmp / "out/SOUND/PRESS.WAV"), test_wave::Milliseconds(120));
+    EXPECT_EQ(ReadFileBytes(tmp / "old-press.wav"), test_wave::Milliseconds(100));
     EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 3);
 
     // Relative paths, the project file named without a directory.
@@ -110,39 +104,4 @@ TEST(BrinoMakeTool, NewProjectBuildsAndUnpackRefusesToOverwrite) {
     r = Make("unpack " + ShellQuote(tmp / "data") + " " + ShellQuote(tmp / "start"));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("is not empty"), std::string::npos);
-}
-
-TEST(BrinoMakeTool, BuildRemovesWhatInterruptedBuildsOfTheSameOutputLeft) {
-    TempDir tmp;
-    WriteSmallProject(tmp / "project");
-    const std::string build =
-        "build -q " + ShellQuote(tmp / "project/brino.toml") + " " + ShellQuote(tmp / "out");
-    const std::string pid = EndedProcessId();
-    const std::string ended = ".out.brino-make-" + pid;
-    auto leave = [&](const std::string& name) {
-        WriteFileBytes(tmp / (name + "/FILES/BRINO.INI"), std::string("left"));
-    };
-
-    // Stopped between the swap's two renames: the output is missing and the
-    // swapped-out directory holds the only copy of the previous data.
-    leave(ended);
-    leave(ended + "-old");
-    ASSERT_EQ(Make(build).status, 0);
-    EXPECT_FALSE(fs::exists(tmp / ended));
-    EXPECT_TRUE(fs::exists(tmp / (ended + "-old")));
-
-    // With the output there, every leftover of an ended build goes; a running
-    // build's, another output's and names of another form stay.
-    leave(ended);
-    const std::vector<std::string> kept = {".out.brino-make-" + std::to_string(CurrentProcessId()),
-                                           ".other.brino-make-" + pid, ".out.brino-make-12x",
-                                           ".out.brino-make-", ".out.brino-make-0" + pid};
-    for (const std::string& name : kept)
-        leave(name);
-    ASSERT_EQ(Make(build).status, 0);
-    EXPECT_FALSE(fs::exists(tmp / ended));
-    EXPECT_FALSE(fs::exists(tmp / (ended + "-old")));
-    for (const std::string& name : kept)
-        EXPECT_TRUE(fs::exists(tmp / name)) << name;
-    EXPECT_EQ(ReadFileBytes(tmp / "out/FILES/BRINO.INI").rfind("SOUND\\TICK.WAV", 0), 0u);
 }

@@ -37,3 +37,14 @@ TEST(BuildBudget, TheTotalDoesNotWrapPastFourGibibytes) {
     ASSERT_EQ(r.warnings.size(), 1u);
     EXPECT_NE(r.warnings[0].find("decode to 4563402752 bytes"), std::string::npos) << r.warnings[0];
 }
+
+// 16 frames of 256 MiB: 4 GiB, 0 in a 32-bit sum. The warning must come.
+TEST(BuildBudget, FourGibibytesAreNotSeenAsNothing) {
+    BuildResult r;
+    AddDeclaredSizes(std::vector<unsigned long>(16, 256 * kMiB), &r);
+    EXPECT_EQ(r.decodedBytes, 4ull << 30);
+    ASSERT_EQ(r.warnings.size(), 1u);
+    EXPECT_NE(r.warnings[0].find("the 16 pictures decode to 4294967296 bytes (4 GiB)"),
+              std::string::npos)
+        << r.warnings[0];
+}

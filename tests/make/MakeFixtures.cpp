@@ -4,6 +4,7 @@
 #include "launcher/LaunchConfig.h"
 #include "pak/PakReader.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestWave.h"
 #include "tools/DibPicture.h"
 #include "tools/PngFile.h"
 
@@ -49,8 +50,8 @@ void WriteSmallProject(const std::string& dir) {
                                         TestPicture(8, 6, i), &error))
             << error;
     ASSERT_TRUE(WriteIndexedPngFile(dir + "/art/go_0.png", TestPicture(8, 6, 7), &error));
-    WriteFileBytes(dir + "/audio/tick.wav", std::string("RIFF tick"));
-    WriteFileBytes(dir + "/audio/press.wav", std::string("RIFF press"));
+    WriteFileBytes(dir + "/audio/tick.wav", test_wave::Milliseconds(40));
+    WriteFileBytes(dir + "/audio/press.wav", test_wave::Milliseconds(100));
     WriteFileBytes(dir + "/brino.toml", std::string(kSmallProject));
 }
 

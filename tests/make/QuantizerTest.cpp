@@ -93,3 +93,37 @@ TEST(Quantizer, FewColoursKeptExactlyAndTransparencyOverBlack) {
     in.rgba[0] = in.rgba[1] = in.rgba[2] = 0;
     EXPECT_EQ(MeanError(in, out), 0.0);
 }
+
+// 256 colours, each on its own stretch of pixels, are all kept exactly;
+// one colour more and the palette is reduced to at most 256, every pixel's
+// index within it.
+TEST(Quantizer, TwoHundredFiftySixColoursKeptExactlyTwoHundredFiftySevenReduced) {
+    for (int colours : {256, 257}) {
+        SCOPED_TRACE(colours);
+        RgbaPicture in;
+        in.width = 64;
+        in.height = 64;
+        for (int i = 0; i < in.width * in.height; ++i) {
+            // Distinct colours (red and the top of blue tell them apart),
+            // neighbours close in red, so that a reducer would merge some.
+            const int c = i * colours / (in.width * in.height);
+            in.rgba.push_back(uint8_t(c));
+            in.rgba.push_back(uint8_t(c * 53));
+            in.rgba.push_back(uint8_t((c >> 8) * 128 + (c * 7 & 127)));
+            in.rgba.push_back(255);
+        }
+        IndexedPicture out;
+        std::string error;
+        ASSERT_TRUE(QuantizePicture(in, false, &out, &error)) << error;
+        ASSERT_LE(out.palette.size(), 256u);
+        ASSERT_EQ(out.pixels.size(), size_t(in.width) * in.height);
+        for (uint8_t index : out.pixels)
+            ASSERT_LT(index, out.palette.size());
+        if (colours == 256) {
+            EXPECT_EQ(out.palette.size(), 256u);
+            EXPECT_EQ(MeanError(in, out), 0.0);
+        } else {
+            EXPECT_LT(MeanError(in, out), 4.5);
+        }
+    }
+}

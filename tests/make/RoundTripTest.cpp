@@ -4,9 +4,11 @@
 // and 24-bit pictures, short colour tables, all three methods, a program
 // path with a byte beyond ASCII, an area to the picture's width and height).
 #include "image/Newdib.h"
+#include "launcher/MemoryBudget.h"
 #include "pak/PakWriter.h"
 #include "tests/make/MakeFixtures.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestWave.h"
 #include "tools/DibPicture.h"
 #include "tools/brino-make/Build.h"
 #include "tools/brino-make/Unpack.h"
@@ -89,8 +91,8 @@ TEST(RoundTrip, HandMadeDataDirectory) {
                                "PICS\\ALL.PAK\r\n8x6\r\n"
                                "0,0,3,2\r\n0,0,8,6\r\nTOOLS\\RUN.SH\r\n"
                                "5,0,7,1\r\n-1,-1,-1,-1\r\nTOOLS\\CAF\xC9.SH\r\n"));
-    WriteFileBytes(dir / "SND/A.WAV", std::string("RIFF a"));
-    WriteFileBytes(dir / "SND/B.WAV", std::string("RIFF b"));
+    WriteFileBytes(dir / "SND/A.WAV", test_wave::Milliseconds(30));
+    WriteFileBytes(dir / "SND/B.WAV", test_wave::Milliseconds(60));
     CPakWriter pak;
     const BYTE methods[] = {kPakStored, kPakLz, kPakDeflate};
     std::vector<std::vector<BYTE>> images = {
@@ -103,4 +105,78 @@ TEST(RoundTrip, HandMadeDataDirectory) {
     std::filesystem::create_directories(dir / "PICS");
     ASSERT_TRUE(pak.WriteFile((dir / "PICS/ALL.PAK").c_str()));
     ExpectRoundTrip(dir.path(), "SND/A.WAV", "SND/B.WAV");
+}
+
+// unpack reads only files of the data directory, decodes nothing the
+// launcher would not, and when it fails leaves nothing, so that the next
+// try works; a folder's name cannot add lines to the project file.
+TEST(Unpack, RefusesWhatLiesOutsideAndLeavesNothingWhenItFails) {
+    TempDir tmp;
+    WriteSmallProject(tmp / "project");
+    const std::string data = tmp / "data\n[press]\nperiod = 1";
+    BuildResult built;
+    ASSERT_TRUE(BuildDataDir(tmp / "project/brino.toml", data, BuildOptions(), &built))
+        << Join(built.problems);
+    const std::string ini = ReadFileBytes(data + "/FILES/BRINO.INI");
+    WriteFileBytes(tmp / "secret.wav", std::string("RIFF secret"));
+    std::filesystem::create_symlink(tmp / "secret.wav", data + "/SOUND/LINK.WAV");
+    auto withIntroSound = [&](const std::string& line) {
+        WriteFileBytes(data + "/FILES/BRINO.INI", line + ini.substr(ini.find("\r\n")));
+    };
+    const struct {
+        std::string introSound, message;
+    } cases[] = {
+        {"..\\secret.wav", "sound file '..\\secret.wav' lies outside the data directory"},
+        {tmp / "secret.wav", "lies outside the data directory: not copied"},
+        {"SOUND\\LINK.WAV", "sound file 'SOUND\\LINK.WAV' lies outside the data directory"},
+        {"SOUND\\MISSING.WAV", "sound file 'SOUND\\MISSING.WAV' cannot be copied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.introSound);
+        withIntroSound(c.introSound);
+        std::vector<std::string> problems;
+        EXPECT_FALSE(UnpackDataDir(data, tmp / "unpacked", &problems));
+        EXPECT_NE(Join(problems).find(c.message), std::string::npos) << Join(problems);
+        EXPECT_FALSE(std::filesystem::exists(tmp / "unpacked"));
+        EXPECT_FALSE(FileExists(tmp / "unpacked/sounds/intro.wav"));
+    }
+    // Into an empty folder that was there: the folder stays, empty.
+    std::filesystem::create_directories(tmp / "empty");
+    std::vector<std::string> problems;
+    EXPECT_FALSE(UnpackDataDir(data, tmp / "empty", &problems));
+    EXPECT_TRUE(std::filesystem::is_empty(tmp / "empty"));
+
+    // Fixed, the same unpack works; the folder's name stays in its comment.
+    withIntroSound("SOUND\\TICK.WAV");
+    problems.clear();
+    ASSERT_TRUE(UnpackDataDir(data, tmp / "empty", &problems)) << Join(problems);
+    const std::string toml = ReadFileBytes(tmp / "empty/brino.toml");
+    EXPECT_EQ(toml.substr(0, toml.find('\n')), "# Unpacked from " + tmp.path() +
+                                                   "/data\\x0a[press]\\x0aperiod = 1 by brino-make "
+                                                   "unpack; build it with");
+    BuildResult again;
+    EXPECT_TRUE(BuildDataDir(tmp / "empty/brino.toml", tmp / "out", BuildOptions(), &again))
+        << Join(again.problems);
+}
+
+// Frames whose headers declare more than the launcher's memory budget are
+// not decoded: the launcher would refuse them before decoding too.
+TEST(Unpack, KeepsToTheMemoryBudget) {
+    TempDir tmp;
+    WriteSmallProject(tmp / "project");
+    BuildResult built;
+    ASSERT_TRUE(BuildDataDir(tmp / "project/brino.toml", tmp / "data", BuildOptions(), &built));
+    // Three entries that declare 255 MiB each, against a budget of 512 MiB.
+    const std::vector<BYTE> stub(16, 0);
+    CPakWriter declared;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(declared.AddPackedEntry(stub, 255u << 20, kPakLz));
+    ASSERT_TRUE(declared.WriteFile((tmp / "data/FILES/SMALL.PAK").c_str()));
+    SetPictureBudget(512u << 20);
+    std::vector<std::string> problems;
+    EXPECT_FALSE(UnpackDataDir(tmp / "data", tmp / "unpacked", &problems));
+    SetPictureBudget(DefaultPictureBudget());
+    EXPECT_NE(Join(problems).find("the launcher would not load these frames"), std::string::npos)
+        << Join(problems);
+    EXPECT_FALSE(std::filesystem::exists(tmp / "unpacked"));
 }

@@ -9,7 +9,8 @@
 #   - the Windows zip, unpacked in a fresh folder, runs its demo\brino.exe
 #     under Wine in the same way (skipped where Wine is not set up).
 # The package is always removed again, so that no other test meets an
-# installed brino in place of the one it built.
+# installed brino in place of the one it built. What cannot be checked here
+# is said on a line "skipped: WHY" (CI fails on those: .ci/run).
 #
 #   tests/package/test-package.sh BUILD_DIR WIN32_BUILD_DIR
 set -euo pipefail
@@ -48,7 +49,7 @@ ok "dpkg -i $(basename "$deb")"
 
 for program in brino brino-pak brino-check brino-make; do
   if [ ! -x "/usr/bin/$program" ]; then
-    [ "$program" = brino-make ] && { echo "note: no brino-make in this build"; continue; }
+    [ "$program" = brino-make ] && { echo "skipped: no brino-make in this build, so its package files were not checked"; continue; }
     fail "/usr/bin/$program is not installed"
     continue
   fi
@@ -71,7 +72,7 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
     ok "brino --dry-run /usr/share/brino/demo with a key press" ||
     fail "the installed launcher on the installed demo"
 else
-  echo "note: no Xvfb or xdotool: the installed launcher was checked with --version only"
+  echo "skipped: no Xvfb or xdotool, so the installed launcher was checked with --version only"
 fi
 
 # lintian exits non-zero on errors only; its warnings are shown.
@@ -93,7 +94,7 @@ else fail "left after dpkg -r:$left (status: $status)"; fi
 if [ ! -f "$zip" ]; then
   fail "$zip is missing: make package"
 elif ! command -v wine >/dev/null; then
-  echo "note: no Wine here (scripts/setup-win32.sh): the Windows zip was not run"
+  echo "skipped: no Wine here (scripts/setup-win32.sh), so the Windows zip was not run"
 else
   mkdir "$work/unzipped"
   python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' \

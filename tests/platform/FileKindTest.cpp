@@ -3,6 +3,7 @@
 // ways of not being a readable file.
 #include "platform/FileKind.h"
 
+#include "tests/support/ObeyFilePermissions.h"
 #include "tests/support/TestFiles.h"
 
 #include <filesystem>
@@ -83,8 +84,8 @@ TEST(FileKind, NoReadableFileIsNeverADocument) {
 
     WriteFileBytes(dir / "SECRET.TXT", std::string("hidden"));
     std::filesystem::permissions(dir / "SECRET.TXT", std::filesystem::perms::none);
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "running as root: permissions do not stop reads";
+    const ObeyFilePermissions obey;
+    ASSERT_TRUE(obey.Active()) << "root's file-override capabilities could not be dropped";
     EXPECT_STREQ("unreadable", Name(JudgeFile(dir / "SECRET.TXT")));
 }
 

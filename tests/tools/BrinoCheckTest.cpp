@@ -2,6 +2,7 @@
 #include "pak/PakWriter.h"
 #include "tests/support/RunProcess.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestWave.h"
 #include "tests/view/LauncherData.h"
 
 #include <filesystem>
@@ -41,8 +42,8 @@ TEST(BrinoCheck, ExampleDirectoryAsJson) {
     TempDir dir;
     WriteFileBytes(dir / "FILES/BRINO.INI", std::string(kExample));
     // Everything the file names exists, in lower case as after a copy from a CD.
-    WriteFileBytes(dir / "sound/tick.wav", std::string("RIFF"));
-    WriteFileBytes(dir / "sound/press.wav", std::string("RIFF"));
+    WriteFileBytes(dir / "sound/tick.wav", test_wave::Milliseconds(40));
+    WriteFileBytes(dir / "sound/press.wav", test_wave::Milliseconds(100));
     MakePak(dir / "FILES/screen.pak", 24 + 3 * 10, 640, 480);
     MakeExecutable(dir / "install/setup.exe");
     MakeExecutable(dir / "TOUR/TOUR.EXE");
@@ -75,6 +76,7 @@ TEST(BrinoCheck, ExampleDirectoryAsJson) {
                      "  \"problems\": [],\n"
                      "  \"decodedSize\": 16647012,\n"
                      "  \"memoryBudget\": 1073741824,\n"
+                     "  \"soundSize\": 24696,\n"
                      "  \"starts\": [\n"
                      "    {\"kind\": \"program\", \"path\": \"" +
                          home +
@@ -200,6 +202,54 @@ TEST(BrinoCheck, StartsSayHowEachButtonWouldStart) {
     EXPECT_EQ(r.out.find("INDEX.HTM'"), std::string::npos) << "a document with an opener is fine";
 }
 
+// Wine and the opener never come from the data: programs named like them
+// wherever a relative PATH entry (`.`, `bin`, an empty one) leads, from the
+// directory a line enters or from the data directory itself, are not
+// reported as what would start the buttons.
+TEST(BrinoCheck, TheHelpersAreNeverTakenFromTheData) {
+    TempDir dir;
+    std::string ini = "S\r\nS\r\n3\r\n1\r\n10\r\n1\r\n10\r\nFILES\\P.PAK\r\n10x10\r\n";
+    for (const char* program : {"DEMO\\PLAY.EXE", "MANUAL\\INDEX.HTM", "http://example.org"})
+        ini += std::string("0,0,1,1\r\n0,0,1,1\r\n") + program + "\r\n";
+    WriteFileBytes(dir / "data/FILES/BRINO.INI", ini);
+    WriteFileBytes(dir / "data/demo/play.exe", std::string("MZ"));
+    WriteFileBytes(dir / "data/manual/index.htm", std::string("<html></html>"));
+    for (const char* where : {"data/", "data/bin/", "data/demo/", "data/demo/bin/", "data/manual/",
+                              "data/manual/bin/"}) {
+        WriteExecutable(dir / (std::string(where) + "wine"), "#!/bin/sh\n");
+        WriteExecutable(dir / (std::string(where) + "xdg-open"), "#!/bin/sh\n");
+    }
+    WriteFileBytes(dir / "empty/.keep", std::string());
+    const std::string none = dir / "empty";
+    const std::string home = std::filesystem::canonical(dir / "data").string();
+    auto starts = [&](const std::string& path) {
+        ProcessResult r = RunProcess("env -u BRINO_WINE -u BRINO_OPEN PATH=" + ShellQuote(path) +
+                                     " " + BRINO_CHECK_EXE + " --json " + ShellQuote(dir / "data"));
+        EXPECT_EQ(r.status, 1) << r.err;
+        const size_t at = r.out.find("  \"starts\": [");
+        return at == std::string::npos ? r.out : r.out.substr(at);
+    };
+    const std::string none3 =
+        "  \"starts\": [\n"
+        "    {\"kind\": \"windows-program\", \"path\": \"" +
+        home +
+        "/demo/play.exe\", \"with\": null, \"problem\": \"Windows programs need Wine, which "
+        "is not installed\"},\n"
+        "    {\"kind\": \"document\", \"path\": \"" +
+        home +
+        "/manual/index.htm\", \"with\": null, \"problem\": \"no application opens this "
+        "file\"},\n"
+        "    {\"kind\": \"link\", \"path\": \"http://example.org\", \"with\": null, "
+        "\"problem\": \"no application opens this link\"}\n"
+        "  ]\n}\n";
+    for (const std::string& path : {std::string("."), std::string("bin"), ".:" + none,
+                                    "bin:" + none, ":" + none, none + ":", none + "::" + none})
+        EXPECT_EQ(none3, starts(path)) << "PATH=" << path;
+    // From an absolute entry the same programs are taken.
+    const std::string bin = std::filesystem::canonical(dir / "data/bin").string();
+    EXPECT_NE(std::string::npos, starts(bin).find("\"with\": \"" + bin + "/wine\""));
+}
+
 // Data text is single-byte ANSI, not UTF-8: such a byte must neither stop the
 // JSON writer nor be lost.
 TEST(BrinoCheck, AnsiBytesInJsonAreEscapedNotRefused) {
@@ -212,6 +262,21 @@ TEST(BrinoCheck, AnsiBytesInJsonAreEscapedNotRefused) {
     EXPECT_NE(r.out.find("\"program\": \"TOUR\\\\T\\u00c9L\\u00c9.EXE\\u007f\"}"),
               std::string::npos)
         << r.out;
+}
+
+// Control characters in the configuration reach no terminal raw: a program
+// line cannot overwrite the "Problems:" lines with "OK".
+TEST(BrinoCheck, TextReportEscapesControlCharacters) {
+    TempDir dir;
+    std::string ini = kExample;
+    const std::string hostile = "TOUR\\X\r\x1b[2KOK: the launcher would run as configured.\x1b[8m";
+    ini.replace(ini.find("TOUR\\TOUR.EXE"), 13, hostile);
+    WriteFileBytes(dir / "FILES/BRINO.INI", ini);
+    ProcessResult r = Check(ShellQuote(dir.path()));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.find_first_of("\r\x1b"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("runs TOUR\\X\\x0d\\x1b[2KOK: the launcher"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Problems:"), std::string::npos);
 }
 
 // The frames' declared decoded size against the memory budget: a bomb of 40
@@ -234,12 +299,15 @@ TEST(BrinoCheck, DecodedSizeAgainstTheMemoryBudget) {
     config.nIntroFrames = 3;
     WriteLauncherData(dir.path(), config, 0);
     WriteOneColourLzPak(dir / "FILES/SCREEN.PAK", 3, 640, 480);
-    const uint64_t total = 3 * (14 + 40 + 1024 + 640 * 480);
+    const uint64_t pictures = 3 * (14 + 40 + 1024 + 640 * 480);
+    // The fixture's sounds as played: 40 ms and 100 ms at 44.1 kHz, stereo.
+    const uint64_t total = pictures + (1764 + 4410) * 4;
     r = Check("--memory-limit " + std::to_string(total) + " " + ShellQuote(dir.path()));
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("decoded size      " + std::to_string(total) + " bytes"),
+    EXPECT_NE(r.out.find("decoded size      " + std::to_string(pictures) + " bytes"),
               std::string::npos)
         << r.out;
+    EXPECT_NE(r.out.find("sound size        24696 bytes"), std::string::npos) << r.out;
     r = Check("--memory-limit " + std::to_string(total - 1) + " " + ShellQuote(dir.path()));
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_NE(r.out.find("more than the memory budget"), std::string::npos) << r.out;
@@ -247,4 +315,60 @@ TEST(BrinoCheck, DecodedSizeAgainstTheMemoryBudget) {
     r = Check("--memory-limit 12X " + ShellQuote(dir.path()));
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("'12X' is not a size"), std::string::npos) << r.err;
+}
+
+// Sound files the launcher would not play are named with the launcher's
+// own reason; a long sound counts against the memory budget.
+TEST(BrinoCheck, SoundFilesTheLauncherWouldNotPlay) {
+    TempDir dir;
+    TestConfig config;
+    WriteLauncherData(dir.path(), config);
+    std::string past = test_wave::Bytes(22050, 1, 16, 100);
+    test_wave::PatchLe(&past, test_wave::kDataSize, 5000, 4);
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* problem;
+    } cases[] = {
+        {"1 Hz", test_wave::Bytes(1, 1, 16, 3100),
+         "line 1: intro sound file 'SOUND\\TICK.WAV' is not played: its sample rate of 1 Hz is "
+         "outside 4000 to 192000 Hz; the launcher plays nothing in its place"},
+        {"not a wave", "RIFF", "'SOUND\\TICK.WAV' is not played: it is not a wave file"},
+        {"data past the end", past, "its data chunk says 5000 bytes but the file holds 100"},
+        {"long as played", test_wave::Bytes(4000, 1, 8, 6000000), "bytes as played"},
+    };
+    for (const auto& c : cases) {
+        WriteFileBytes(dir / "SOUND/TICK.WAV", c.bytes);
+        ProcessResult r = Check(ShellQuote(dir.path()));
+        EXPECT_EQ(r.status, 1) << c.name << r.out << r.err;
+        EXPECT_NE(r.out.find(c.problem), std::string::npos) << c.name << r.out;
+    }
+
+    // Ten seconds at 8 kHz: 1,764,000 bytes as played, with the press
+    // sound's 17,640, over a budget of 1M.
+    WriteFileBytes(dir / "SOUND/TICK.WAV", test_wave::Bytes(8000, 1, 8, 80000));
+    ProcessResult r = Check("--json --memory-limit 1M " + ShellQuote(dir.path()));
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("\"soundSize\": 1781640"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("and the 2 sounds take 1781640 bytes"), std::string::npos) << r.out;
+}
+
+// 16 entries of 256 MiB declare 4 GiB, 0 in a 32-bit sum: brino-check adds
+// them up as the launcher does and reports the refusal, whatever the budget.
+TEST(BrinoCheck, DeclaredSizesDoNotWrapAtFourGibibytes) {
+    TempDir dir;
+    TestConfig config;
+    config.nIntroFrames = 16;
+    WriteLauncherData(dir.path(), config, 0);
+    WriteDeclaredSizePak(dir / "FILES/SCREEN.PAK", 16, 256u << 20);
+    for (const char* limit : {"", "--memory-limit 1G ", "--memory-limit 1536M "}) {
+        ProcessResult r = Check(std::string("--json ") + limit + ShellQuote(dir.path()));
+        EXPECT_EQ(r.status, 1) << limit << r.err;
+        EXPECT_NE(r.out.find("\"decodedSize\": 4294967296,"), std::string::npos) << r.out;
+        // With the fixture's two sounds (24,696 bytes as played).
+        EXPECT_NE(r.out.find("the frames declare more than the memory budget: the 16 pictures "
+                             "decode to 4294967296 bytes and the 2 sounds take 24696 bytes"),
+                  std::string::npos)
+            << r.out;
+    }
 }

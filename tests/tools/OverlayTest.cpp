@@ -2,6 +2,7 @@
 // on the last introduction frame, read back from the PNG written.
 #include "tests/support/RunProcess.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestWave.h"
 #include "tools/DibPicture.h"
 #include "tools/PngFile.h"
 
@@ -38,7 +39,7 @@ TEST(Overlay, OutlinesSitOnTheAreasOfTheLastIntroFrame) {
                    std::string("S.WAV\r\nS.WAV\r\n2\r\n2\r\n10\r\n1\r\n10\r\nP.PAK\r\n60x40\r\n"
                                "5,6,30,25\r\n40,2,55,12\r\nA\r\n"
                                "35,20,58,38\r\n-1,-1,-1,-1\r\nB\r\n"));
-    WriteFileBytes(dir / "S.WAV", std::string("RIFF"));
+    WriteFileBytes(dir / "S.WAV", test_wave::Milliseconds(20));
     // The first intro frame red, the last grey: the overlay must use the last.
     const std::vector<std::vector<BYTE>> frames = {
         Plain(60, 40, {255, 0, 0}), Plain(60, 40, {90, 90, 90}), Plain(60, 40, {0, 0, 255}),
@@ -83,4 +84,69 @@ TEST(Overlay, OutlinesSitOnTheAreasOfTheLastIntroFrame) {
     // middle column lit on every row.
     for (int row = 0; row < 5; ++row)
         EXPECT_TRUE(Is(p, 36 + 2 + 1 * 2, 21 + 2 + row * 2, 255, 0, 255)) << row;
+}
+
+// Areas that end at the picture's width or height, or beyond: only pixels on
+// the picture change. Nothing wraps into column 0 of the next row, and
+// nothing is written past the picture (brino-check runs under memcheck where
+// valgrind is installed; the sanitizer build checks it with ASan).
+TEST(Overlay, AreasEndingAtOrBeyondTheEdgesChangeOnlyThePicture) {
+    TempDir dir;
+    WriteFileBytes(dir / "FILES/BRINO.INI",
+                   std::string("S.WAV\r\nS.WAV\r\n2\r\n1\r\n10\r\n1\r\n10\r\nP.PAK\r\n60x40\r\n"
+                               "50,30,60,40\r\n40,5,100,20\r\nA\r\n"
+                               "1,35,30,40\r\n10,20,30,90\r\nB\r\n"));
+    WriteFileBytes(dir / "S.WAV", test_wave::Milliseconds(20));
+    const std::vector<std::vector<BYTE>> frames(3, Plain(60, 40, {90, 90, 90}));
+    ASSERT_TRUE(WritePakFile((dir / "P.PAK").c_str(), frames, kPakLz));
+
+    ProcessResult r = RunProcess(std::string(BRINO_MEMCHECK) + BRINO_CHECK_EXE + " --overlay " +
+                                 ShellQuote(dir / "areas.png") + " " + ShellQuote(dir.path()));
+    EXPECT_EQ(r.status, 1) << r.out << r.err; // 1: the programs A and B do not exist
+    EXPECT_EQ("", r.err) << "a memory checker's report";
+    SourcePicture read;
+    std::string error;
+    ASSERT_TRUE(ReadPngFile(dir / "areas.png", &read, &error)) << error;
+    const RgbaPicture& p = read.trueColor;
+    ASSERT_EQ(p.width, 60);
+    ASSERT_EQ(p.height, 40);
+    // Column 0 and the last row outside the areas: the picture as it was.
+    for (int y = 0; y < 40; ++y)
+        EXPECT_TRUE(Is(p, 0, y, 90, 90, 90)) << "column 0, row " << y;
+    for (int x = 31; x < 50; ++x)
+        EXPECT_TRUE(Is(p, x, 39, 90, 90, 90)) << "row 39, column " << x;
+    // What lies on the picture is drawn: edges up to the last column and row.
+    const struct {
+        int x, y;
+        uint8_t r, g, b;
+    } drawn[] = {
+        {50, 30, 255, 0, 255}, {59, 30, 255, 0, 255}, {50, 39, 255, 0, 255}, // button 0, area 1
+        {51, 31, 0, 0, 0},     {59, 39, 0, 0, 0}, // its number's box, cut at the corner
+        {40, 5, 0, 255, 255},  {59, 5, 0, 255, 255},  {40, 20, 0, 255, 255}, // area 2
+        {1, 35, 255, 0, 255},  {30, 35, 255, 0, 255}, {1, 39, 255, 0, 255},  // button 1
+        {30, 39, 255, 0, 255}, {10, 39, 0, 255, 255}, {30, 25, 0, 255, 255},
+    };
+    for (const auto& d : drawn)
+        EXPECT_TRUE(Is(p, d.x, d.y, d.r, d.g, d.b)) << d.x << "," << d.y;
+}
+
+// As the launcher, the overlay decodes nothing when the frames together
+// declare more than the memory budget.
+TEST(Overlay, KeepsToTheMemoryBudget) {
+    TempDir dir;
+    WriteFileBytes(dir / "FILES/BRINO.INI",
+                   std::string("S.WAV\r\nS.WAV\r\n0\r\n2\r\n10\r\n0\r\n10\r\nP.PAK\r\n60x40\r\n"));
+    WriteFileBytes(dir / "S.WAV", test_wave::Milliseconds(20));
+    const std::vector<std::vector<BYTE>> frames = {Plain(60, 40, {255, 0, 0}),
+                                                   Plain(60, 40, {90, 90, 90})};
+    ASSERT_TRUE(WritePakFile((dir / "P.PAK").c_str(), frames, kPakLz));
+    const std::string command = std::string(BRINO_CHECK_EXE) + " --overlay " +
+                                ShellQuote(dir / "areas.png") + " " + ShellQuote(dir.path());
+    ProcessResult r = RunProcess(command + " --memory-limit 4K");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("--overlay: the frames are not decoded"), std::string::npos) << r.err;
+    EXPECT_FALSE(FileExists(dir / "areas.png"));
+    r = RunProcess(command + " --memory-limit 1M");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(FileExists(dir / "areas.png"));
 }

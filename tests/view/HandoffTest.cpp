@@ -265,6 +265,9 @@ TEST_F(HandoffTest, ADryRunNamesDocumentsLinksAndMissingFiles) {
         {"mailto:help@example.org", "link mailto:help@example.org in -"},
         {"INSTALL\\NOTHERE.EXE",
          "program " + Canonical(dir / "install") + "/NOTHERE.EXE in " + Canonical(dir / "install")},
+        // A path with control characters is printed, never obeyed.
+        {"INSTALL\\A\rB\x1b[2K.EXE", "program " + Canonical(dir / "install") +
+                                         "/A\\x0dB\\x1b[2K.EXE in " + Canonical(dir / "install")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);

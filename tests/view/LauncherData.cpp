@@ -7,6 +7,7 @@
 #include "pak/PakLzEncode.h"
 #include "pak/PakWriter.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestWave.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -80,8 +81,8 @@ std::string IniText(const TestConfig& c) {
 void WriteLauncherData(const std::string& dir, const TestConfig& config, int nEntries,
                        const std::vector<int>& brokenSlots) {
     WriteFileBytes(dir + "/FILES/BRINO.INI", IniText(config));
-    WriteFileBytes(HostPath(dir, config.szIntroSound), "RIFF....WAVE");
-    WriteFileBytes(HostPath(dir, config.szButtonSound), "RIFF....WAVE");
+    WriteFileBytes(HostPath(dir, config.szIntroSound), test_wave::Milliseconds(40));
+    WriteFileBytes(HostPath(dir, config.szButtonSound), test_wave::Milliseconds(100));
     if (nEntries < 0)
         nEntries = config.SlotCount();
     std::string scratch = dir + "/picture.bmp";
@@ -129,6 +130,19 @@ void WriteOneColourLzPak(const std::string& path, int nEntries, int cx, int cy) 
     std::string error;
     for (int n = 0; n < nEntries; ++n)
         if (!writer.AddPackedEntry(packed, offBits + pixels, kPakLz, &error))
+            throw std::runtime_error(error);
+    if (!writer.WriteFile(path.c_str(), &error))
+        throw std::runtime_error(error);
+}
+
+void WriteDeclaredSizePak(const std::string& path, int nEntries, DWORD dwUnpackedSize) {
+    std::vector<BYTE> packed(14, 0);
+    packed[0] = 'B';
+    packed[1] = 'M';
+    CPakWriter writer;
+    std::string error;
+    for (int n = 0; n < nEntries; ++n)
+        if (!writer.AddPackedEntry(packed, dwUnpackedSize, kPakStored, &error))
             throw std::runtime_error(error);
     if (!writer.WriteFile(path.c_str(), &error))
         throw std::runtime_error(error);

@@ -54,3 +54,8 @@ void WriteLauncherData(const std::string& dir, const TestConfig& config, int nEn
 // repeats the palette's last byte (0, the colour index) over every pixel.
 // A few dozen bytes an entry, whatever the pictures declare.
 void WriteOneColourLzPak(const std::string& path, int nEntries, int cx, int cy);
+
+// Writes a pak file of `nEntries` stored entries that each declare
+// `dwUnpackedSize` decoded bytes while holding a 14-byte file header alone:
+// an archive of a few hundred bytes that asks for nEntries x dwUnpackedSize.
+void WriteDeclaredSizePak(const std::string& path, int nEntries, DWORD dwUnpackedSize);

@@ -6,10 +6,12 @@
 #include "image/Newdib.h"
 
 #include "launcher/MemoryBudget.h"
+#include "pak/PakReader.h"
 #include "pak/PakWriter.h"
 #include "platform/GlobalMemory.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/window/MessageReport.h"
+#include "tests/support/TestWave.h"
 
 #include <fstream>
 #include <string>
@@ -93,15 +95,34 @@ TEST_F(ViewBudgetTest, ADecompressionBombIsRefusedBeforeAnythingIsDecoded) {
     EXPECT_EQ(nBlocks, GlobalBlockCount());
 }
 
-// Budget b: pictures declaring exactly b bytes load, as they always did;
-// one byte more and nothing does.
+// The fixture's two sounds as played (44.1 kHz, stereo, 16 bits): 40 ms and
+// 100 ms at 22050 Hz are 882 and 2205 frames there, doubled.
+const uint64_t kFixtureSoundBytes = (2 * 882 + 2 * 2205) * 4;
+
+// 16 entries of 256 MiB declare 4 GiB, which a 32-bit sum would see as 0:
+// the total is counted in 64 bits and refused whatever the budget.
+TEST_F(ViewBudgetTest, DeclaredSizesAreAddedUpWithoutWrappingAtFourGibibytes) {
+    config.nIntroFrames = 16;
+    WriteLauncherData(dir.path(), config, 0);
+    WriteDeclaredSizePak(dir / "FILES/SCREEN.PAK", 16, kPakMaxUnpackedSize);
+    const long nBlocks = GlobalBlockCount();
+    m_inDir.reset(new ScopedChdir(dir.path()));
+    ASSERT_TRUE(host.Create(NULL, "", WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
+                            CRect(0, 0, config.cxPicture + 6, config.cyPicture + 24)));
+    ExpectRefusedWithNothingLeft(
+        {"the 16 pictures decode to 4294967296 bytes and the 2 sounds take 24696 bytes"});
+    EXPECT_EQ(nBlocks, GlobalBlockCount());
+}
+
+// Budget b: pictures and sounds holding exactly b bytes load, as they
+// always did; one byte more and nothing does.
 TEST_F(ViewBudgetTest, ExactlyTheBudgetLoadsOneByteOverDoesNot) {
     config.nIntroFrames = 3;
     config.nButtonFrames = 2;
     config.buttons = {TestButton{{0, 0, 9, 9}, {-1, -1, -1, -1}, "INSTALL\\SETUP.EXE"}};
     const int cx = 41, cy = 30; // rows padded to 44 bytes
     const uint64_t entry = 14 + 40 + 1024 + 44 * cy;
-    const uint64_t total = entry * config.SlotCount();
+    const uint64_t total = entry * config.SlotCount() + kFixtureSoundBytes;
 
     SetPictureBudget(total);
     StartOnOneColourPak(cx, cy);
@@ -122,7 +143,8 @@ TEST_F(ViewBudgetTest, ExactlyTheBudgetLoadsOneByteOverDoesNot) {
 
 // RLE8 pictures of 4096 x 4096 whose data is only the end-of-bitmap mark:
 // each entry declares about a kilobyte and builds a 16 MiB picture. The
-// pictures as built count against the budget: the fifth passes 64 MiB.
+// pictures as built count against the budget: the fifth passes 64 MiB
+// (and the sounds).
 TEST_F(ViewBudgetTest, CompressedPicturesCountAsBuilt) {
     config.nIntroFrames = 20;
     WriteLauncherData(dir.path(), config, 0);
@@ -142,7 +164,7 @@ TEST_F(ViewBudgetTest, CompressedPicturesCountAsBuilt) {
     bmp[bmp.size() - 1] = 1;                               // 00 01: end of bitmap
     ASSERT_TRUE(WritePakFile((dir / "FILES/SCREEN.PAK").c_str(),
                              std::vector<std::vector<BYTE>>(20, bmp), kPakStored));
-    SetPictureBudget(uint64_t(64) << 20);
+    SetPictureBudget((uint64_t(64) << 20) + kFixtureSoundBytes);
     const long nBlocks = GlobalBlockCount();
     const long nGdiObjects = GdiObjectCount();
     m_inDir.reset(new ScopedChdir(dir.path()));
@@ -151,6 +173,56 @@ TEST_F(ViewBudgetTest, CompressedPicturesCountAsBuilt) {
     ExpectRefusedWithNothingLeft({"the first 5 of 20 pictures take 83886080 bytes"});
     EXPECT_EQ(nBlocks, GlobalBlockCount());
     EXPECT_EQ(nGdiObjects, GdiObjectCount());
+}
+
+// The sounds count as the pictures do: a sound that takes the budget's last
+// bytes refuses the view, naming it; a file named on both lines counts
+// once, and a wave the sound call refuses (so never plays) not at all.
+TEST_F(ViewBudgetTest, SoundsCountAgainstTheBudget) {
+    config.nIntroFrames = 2;
+    const int cx = 41, cy = 30;
+    const uint64_t pictures = (14 + 40 + 1024 + 44 * cy) * uint64_t(config.SlotCount());
+    // A 10 s sound at 8 kHz, mono, 8 bits: 80,000 bytes in the file and
+    // 1,764,000 as played.
+    const std::string tenSeconds = test_wave::Bytes(8000, 1, 8, 80000);
+    struct Case {
+        const char* name;
+        const char* press; // the press sound's path; the intro is SOUND\TICK.WAV
+        std::string tick, pressBytes;
+        uint64_t budget;
+        bool loads;
+        const char* detail;
+    } const cases[] = {
+        {"a long sound over the budget", "SOUND\\PRESS.WAV", tenSeconds,
+         test_wave::Milliseconds(100), pictures + 1764000 + 2205 * 8 - 1, false,
+         "and the 2 sounds take 1781640 bytes"},
+        {"the same file on both lines", "SOUND\\TICK.WAV", tenSeconds, "", pictures + 1764000, true,
+         ""},
+        {"a refused sound", "SOUND\\PRESS.WAV", test_wave::Bytes(1, 1, 16, 3100),
+         test_wave::Milliseconds(100), pictures + 2205 * 8, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        g_details.clear();
+        AfxSetMessageReport(CollectDetail);
+        config.szButtonSound = c.press;
+        WriteLauncherData(dir.path(), config, 0);
+        WriteOneColourLzPak(dir / "FILES/SCREEN.PAK", config.SlotCount(), cx, cy);
+        WriteFileBytes(dir / "SOUND/TICK.WAV", c.tick);
+        if (!c.pressBytes.empty())
+            WriteFileBytes(dir / "SOUND/PRESS.WAV", c.pressBytes);
+        SetPictureBudget(c.budget);
+        m_inDir.reset(new ScopedChdir(dir.path()));
+        ASSERT_TRUE(host.Create(NULL, "", WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
+                                CRect(0, 0, config.cxPicture + 6, config.cyPicture + 24)));
+        if (c.loads) {
+            EXPECT_TRUE(desktop.MessageBoxes().empty());
+            EXPECT_NE(nullptr, host.m_pView);
+        } else {
+            ExpectRefusedWithNothingLeft({c.detail});
+        }
+    }
 }
 
 // An entry that cannot be read is the failure it always was, within the

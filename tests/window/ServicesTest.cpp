@@ -1,13 +1,18 @@
 // System metrics, the work area, sounds and message boxes.
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestWave.h"
 #include "tests/window/HeadlessTest.h"
 #include "tests/window/TestWindows.h"
 
+#include "platform/window/MessageReport.h"
 #include "platform/window/Sound.h"
 #include "platform/window/SystemInfo.h"
 #include "platform/window/WinApp.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
+#include <utime.h>
 
 namespace {
 
@@ -32,7 +37,7 @@ TEST_F(ServicesTest, MetricsAndWorkAreaComeFromTheDesktop) {
 
 TEST_F(ServicesTest, SoundsPlayAsynchronouslyWithTheDefaultForMissingFiles) {
     TempDir dir;
-    WriteFileBytes(dir / "sound/tick.wav", "RIFF....WAVE");
+    WriteFileBytes(dir / "sound/tick.wav", test_wave::Milliseconds(50));
     ScopedChdir inDir(dir.path());
     EXPECT_TRUE(sndPlaySound("SOUND\\TICK.WAV", SND_ASYNC));
     EXPECT_TRUE(sndPlaySound("SOUND\\MISSING.WAV", SND_ASYNC));
@@ -48,9 +53,69 @@ TEST_F(ServicesTest, SoundsPlayAsynchronouslyWithTheDefaultForMissingFiles) {
     EXPECT_EQ(Sound::kStop, s[3].kind);
 }
 
+std::vector<std::string> g_notices;
+
+void CollectNotice(const std::string& text, const std::string& detail) {
+    g_notices.push_back(detail.empty() ? text : text + ": " + detail);
+}
+
+// Sets the file's modification time back to `mtime`, as a same-size rewrite
+// within one second can leave it.
+void SetMtime(const std::string& path, time_t mtime) {
+    struct utimbuf times = {mtime, mtime};
+    ASSERT_EQ(0, ::utime(path.c_str(), &times));
+}
+
+TEST_F(ServicesTest, AWaveOutsideTheBoundsPlaysNothingAndIsReportedOnceWithWhy) {
+    TempDir dir;
+    // The introduction's sound plays on every frame: 3,100 bytes at 1 Hz
+    // once asked for gigabytes on each of them.
+    const std::string path = dir / "sound/slow.wav";
+    WriteFileBytes(path, test_wave::Bytes(1, 1, 16, 3100));
+    ScopedChdir inDir(dir.path());
+    g_notices.clear();
+    AfxSetMessageReport(CollectNotice);
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_FALSE(sndPlaySound("SOUND\\SLOW.WAV", SND_ASYNC));
+    AfxSetMessageReport(NULL);
+    for (const auto& s : desktop.Sounds())
+        EXPECT_EQ(Sound::kStop, s.kind) << "a refused wave played, or the default sound did";
+    EXPECT_EQ(3u, desktop.Sounds().size());
+    ASSERT_EQ(1u, g_notices.size());
+    EXPECT_EQ("sound file 'SOUND\\SLOW.WAV' is not played: its sample rate of 1 Hz is outside "
+              "4000 to 192000 Hz",
+              g_notices[0]);
+}
+
+TEST_F(ServicesTest, AWaveIsJudgedOncePerRunUntilTheFileChanges) {
+    TempDir dir;
+    const std::string path = dir / "sound/tick.wav";
+    std::string good = test_wave::Bytes(22050, 1, 16, 2000);
+    WriteFileBytes(path, good);
+    struct stat st;
+    ASSERT_EQ(0, ::stat(path.c_str(), &st));
+    ScopedChdir inDir(dir.path());
+    EXPECT_TRUE(sndPlaySound("SOUND\\TICK.WAV", SND_ASYNC));
+    // The same size and time, now refused: the verdict kept is used, so the
+    // file was not read again.
+    std::string bad = good;
+    test_wave::PatchLe(&bad, test_wave::kRate, 1, 4);
+    std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out).write(bad.data(), 44);
+    SetMtime(path, st.st_mtime);
+    EXPECT_TRUE(sndPlaySound("SOUND\\TICK.WAV", SND_ASYNC));
+    // A new time makes it another file.
+    SetMtime(path, st.st_mtime + 10);
+    EXPECT_FALSE(sndPlaySound("SOUND\\TICK.WAV", SND_ASYNC));
+    const auto& s = desktop.Sounds();
+    ASSERT_EQ(3u, s.size());
+    EXPECT_EQ(Sound::kWave, s[0].kind);
+    EXPECT_EQ(Sound::kWave, s[1].kind);
+    EXPECT_EQ(Sound::kStop, s[2].kind);
+}
+
 TEST_F(ServicesTest, MutedNothingPlaysNotEvenTheDefaultSound) {
     TempDir dir;
-    WriteFileBytes(dir / "sound/tick.wav", "RIFF....WAVE");
+    WriteFileBytes(dir / "sound/tick.wav", test_wave::Milliseconds(50));
     ScopedChdir inDir(dir.path());
     AfxMuteSounds(TRUE);
     EXPECT_FALSE(sndPlaySound("SOUND\\TICK.WAV", SND_ASYNC));

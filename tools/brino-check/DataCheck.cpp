@@ -100,8 +100,8 @@ void CheckFrames(DataCheckReport& report) {
         GlobalFree(hDib);
         // The launcher also stops when the pictures as built pass the budget.
         built += PictureBytes(dib);
-        const std::string over =
-            OverBudgetWhileBuildingText(built, report.memoryBudget, s + 1, total);
+        const std::string over = OverBudgetWhileBuildingText(built, report.memoryBudget, s + 1,
+                                                             total, report.soundBytes);
         if (!over.empty() && !overBuilt) {
             overBuilt = true;
             report.problems.push_back(over + ": the launcher shows \"Error when load pak\" and "
@@ -125,8 +125,7 @@ void CheckCurrentDataDir(DataCheckReport& report) {
     const CLaunchConfig& c = report.config;
     report.nButtonsRead =
         c.m_nButtons < 0 ? 0 : (c.m_nButtons > MAX_BUTTONS ? MAX_BUTTONS : c.m_nButtons);
-    CheckFile(report, 1, "intro sound file", c.m_szIntroSound);
-    CheckFile(report, 2, "button sound file", c.m_szButtonSound);
+    CheckSounds(report);
     CheckFile(report, 8, "pak file", c.m_szPakFile);
     // The frame table is only loaded when its size keeps to the limits.
     if (within && IsRegularFile(ResolveDosPath(c.m_szPakFile)) && CheckDecodedSize(report))

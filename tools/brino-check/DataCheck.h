@@ -24,10 +24,18 @@ struct DataCheckReport {
     uint64_t memoryBudget = DefaultPictureBudget();
     bool bDecodedSizeKnown = false; // every slot's header could be read
     uint64_t decodedSize = 0;       // over the slots whose header could be read
+    // The sounds that play, and what they hold (launcher/SoundBudget.h).
+    int nSounds = 0;
+    uint64_t soundBytes = 0;
 };
 
+// Checks both sound files as the launcher's sound call judges them and adds
+// up what those that play hold, for the budget.
+void CheckSounds(DataCheckReport& report);
+
 // Adds up what the frame table's entries declare they decode to, as the view
-// does before loading, and reports a sum over the budget. True when the
+// does before loading, and reports a sum over the budget with the sounds'
+// share (CheckSounds runs first). True when the
 // frames may be loaded one by one to check them; false when the sum alone
 // is over the budget (the launcher decodes nothing then, and neither should
 // the check: its time would grow with the declared sizes).

@@ -20,7 +20,8 @@ bool CheckDecodedSize(DataCheckReport& report) {
         else
             report.bDecodedSizeKnown = false;
     }
-    const std::string over = OverBudgetText(report.decodedSize, report.memoryBudget, nSlots);
+    const std::string over = OverBudgetText(report.decodedSize, report.memoryBudget, nSlots,
+                                            report.soundBytes, report.nSounds);
     if (over.empty())
         return true;
     report.problems.push_back("the frames declare more than the memory budget: " + over +

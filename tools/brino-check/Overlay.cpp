@@ -75,6 +75,18 @@ bool WriteOverlay(const DataCheckReport& report, const std::string& pngPath, std
         return false;
     }
     const WORD entry = static_cast<WORD>(c.m_nIntroFrames - 1);
+    // As the launcher: nothing is decoded when the frames together declare
+    // more than the memory budget.
+    const int nSlots = c.m_nIntroFrames + c.m_nButtons * c.m_nButtonFrames;
+    uint64_t declared = 0;
+    int nFailed = 0;
+    if (AddUpDecodedSizes(c.m_szPakFile, nSlots, &declared, &nFailed)) {
+        const std::string over = OverBudgetText(declared, report.memoryBudget, nSlots);
+        if (!over.empty()) {
+            *pError = "the frames are not decoded: " + over;
+            return false;
+        }
+    }
     HGLOBAL hDib = LoadPakEntry(c.m_szPakFile, entry);
     if (hDib == NULL) {
         *pError =

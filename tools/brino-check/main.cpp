@@ -9,6 +9,7 @@
 #include "brino/Version.h"
 #include "launcher/MemoryBudget.h"
 #include "platform/Exceptions.h"
+#include "platform/PrintableText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -25,15 +26,17 @@ void PrintUsage() {
                 "Reads DIR/FILES/BRINO.INI (DIR defaults to the current directory) with the\n"
                 "launcher's own readers and prints the configuration, the message boxes the\n"
                 "launcher would show while reading it, and the problems found: malformed\n"
-                "lines, counts beyond the limits, and files that do not exist.\n"
+                "lines, counts beyond the limits, files that do not exist, and wave files\n"
+                "the launcher would not play.\n"
                 "\n"
                 "  --json   print one JSON object instead of text\n"
                 "  --overlay OUT.png  write the last introduction frame with each button's\n"
                 "           two click areas outlined and numbered\n"
                 "  --memory-limit SIZE\n"
-                "           check the frames' decoded size against this budget, as\n"
-                "           'brino --memory-limit SIZE' would (512M, 4G, bytes); default\n"
-                "           1G, or half the physical memory where that is less\n"
+                "           check the frames' decoded size and the sounds against this\n"
+                "           budget, as 'brino --memory-limit SIZE' would (512M, 4G,\n"
+                "           bytes); default 1G, or half the physical memory where that\n"
+                "           is less\n"
                 "  --help   show this help\n"
                 "  --version  print the version\n"
                 "\n"
@@ -110,6 +113,8 @@ void PrintJson(const DataCheckReport& r) {
     // not read (or some header could not be).
     report["decodedSize"] = r.bDecodedSizeKnown ? nlohmann::ordered_json(r.decodedSize) : nullptr;
     report["memoryBudget"] = r.memoryBudget;
+    // What the sounds that play hold, counted against the same budget.
+    report["soundSize"] = r.soundBytes;
     nlohmann::ordered_json starts = nlohmann::ordered_json::array();
     for (const StartPlan& p : r.starts)
         starts.push_back(StartJson(p));
@@ -125,44 +130,52 @@ std::string StartText(const StartPlan& p) {
     return text;
 }
 
+// Every text from the data goes through PrintableText: a control character
+// in the configuration could otherwise rewrite the lines printed before it.
 void PrintText(const DataCheckReport& r, const std::string& dir) {
     const CLaunchConfig& c = r.config;
-    std::printf("Configuration FILES\\BRINO.INI in %s\n", dir.c_str());
-    std::printf("  intro sound       %s\n", c.m_szIntroSound);
-    std::printf("  button sound      %s\n", c.m_szButtonSound);
+    auto text = [](const std::string& s) { return PrintableText(s); };
+    std::printf("Configuration FILES\\BRINO.INI in %s\n", text(dir).c_str());
+    std::printf("  intro sound       %s\n", text(c.m_szIntroSound).c_str());
+    std::printf("  button sound      %s\n", text(c.m_szButtonSound).c_str());
     std::printf("  buttons           %d\n", c.m_nButtons);
     std::printf("  intro frames      %d, every %d ms\n", c.m_nIntroFrames, c.m_nIntroPeriod);
     std::printf("  button frames     %d, every %d ms\n", c.m_nButtonFrames, c.m_nButtonPeriod);
-    std::printf("  pak file          %s\n", c.m_szPakFile);
+    std::printf("  pak file          %s\n", text(c.m_szPakFile).c_str());
     std::printf("  picture size      %dx%d\n", c.m_cxPicture, c.m_cyPicture);
     if (r.bDecodedSizeKnown)
         std::printf("  decoded size      %llu bytes (%s) of a budget of %s\n",
                     static_cast<unsigned long long>(r.decodedSize),
                     FormatMemorySize(r.decodedSize).c_str(),
                     FormatMemorySize(r.memoryBudget).c_str());
+    if (r.nSounds > 0)
+        std::printf("  sound size        %llu bytes (%s) as played\n",
+                    static_cast<unsigned long long>(r.soundBytes),
+                    FormatMemorySize(r.soundBytes).c_str());
     for (int k = 0; k < r.nButtonsRead; ++k) {
         const LAUNCHBUTTON& b = c.m_aButtons[k];
         std::printf("  button %d          areas %s and %s, runs %s\n", k,
-                    RectText(b.rcArea1).c_str(), RectText(b.rcArea2).c_str(), b.szProgram);
+                    RectText(b.rcArea1).c_str(), RectText(b.rcArea2).c_str(),
+                    text(b.szProgram).c_str());
         if (static_cast<size_t>(k) < r.starts.size()) {
             const StartPlan& p = r.starts[k];
             if (p.problem.empty())
-                std::printf("                    starts %s\n", StartText(p).c_str());
+                std::printf("                    starts %s\n", text(StartText(p)).c_str());
             else
-                std::printf("                    cannot start: %s\n", p.problem.c_str());
+                std::printf("                    cannot start: %s\n", text(p.problem).c_str());
         }
     }
     if (!r.messages.empty()) {
         std::printf("Messages the launcher would show while reading:\n");
         for (const std::string& m : r.messages)
-            std::printf("  \"%s\"\n", m.c_str());
+            std::printf("  \"%s\"\n", text(m).c_str());
     }
     if (r.problems.empty()) {
         std::printf("OK: the launcher would run as configured.\n");
     } else {
         std::printf("Problems:\n");
         for (const std::string& p : r.problems)
-            std::printf("  - %s\n", p.c_str());
+            std::printf("  - %s\n", text(p).c_str());
         std::printf("%zu problem%s found.\n", r.problems.size(), r.problems.size() == 1 ? "" : "s");
     }
 }

@@ -2,15 +2,18 @@
 
 #include "launcher/LaunchConfig.h"
 #include "launcher/MemoryBudget.h"
+#include "pak/PakReader.h"
 #include "pak/PakWriter.h"
 #include "tools/DibPicture.h"
 #include "tools/PngFile.h"
 #include "tools/brino-make/DataDirWriter.h"
+#include "tools/brino-make/FrameHeader.h"
 #include "tools/brino-make/FrameList.h"
 #include "tools/brino-make/FrameWorkers.h"
 #include "tools/brino-make/Progress.h"
 #include "tools/brino-make/ProjectFile.h"
 #include "tools/brino-make/Quantizer.h"
+#include "tools/brino-make/SoundSource.h"
 
 #include <algorithm>
 #include <atomic>
@@ -120,7 +123,7 @@ bool ReadSource(const Project& project, const ProjectSound& sound, std::vector<B
         return false;
     }
     pBytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    return CheckSoundSource(project.file, sound, *pBytes, pProblems);
 }
 
 // Whether two data-directory paths name one file (case and separators aside,
@@ -144,6 +147,39 @@ std::string ButtonName(const Project& project, size_t k) {
     return b.name.empty() ? s : s + " (\"" + b.name + "\")";
 }
 
+std::string SizeText(long cx, long cy) {
+    return std::to_string(cx) + "x" + std::to_string(cy);
+}
+
+// The frames' sizes as their headers declare them: all alike (the project's
+// size, else the first frame's), each within what one archive entry holds.
+// Files whose header says nothing are left to the decoder's message.
+bool CheckFrameHeaders(const Project& project, const std::vector<FrameFile>& files,
+                       std::vector<std::string>* pProblems) {
+    long cx = project.hasSize ? project.cxPicture : -1;
+    long cy = project.hasSize ? project.cyPicture : -1;
+    std::string sizeFrom = project.file + " [launcher] size";
+    const size_t before = pProblems->size();
+    for (const FrameFile& f : files) {
+        long w = 0, h = 0;
+        if (!ReadFrameSize(f.host.string(), &w, &h))
+            continue;
+        if (PackedFrameBytes(w, h) > kPakMaxUnpackedSize) {
+            pProblems->push_back(
+                f.name + ": " + SizeText(w, h) + " is too large for one archive entry (" +
+                std::to_string(kPakMaxUnpackedSize >> 20) + " MiB as a 256-colour picture)");
+        } else if (cx < 0) {
+            cx = w;
+            cy = h;
+            sizeFrom = "the first frame, " + f.name;
+        } else if (w != cx || h != cy) {
+            pProblems->push_back(f.name + ": " + SizeText(w, h) + ", but the frames are " +
+                                 SizeText(cx, cy) + " (" + sizeFrom + ")");
+        }
+    }
+    return pProblems->size() == before;
+}
+
 } // namespace
 
 void AddDeclaredSizes(const std::vector<unsigned long>& sizes, BuildResult* pResult) {
@@ -164,9 +200,12 @@ bool BuildDataDir(const std::string& projectFile, const std::string& outDir,
     Project project;
     if (!ReadProjectFile(projectFile, &project, &r->problems))
         return false;
+    r->startTitle = project.startTitle;
+    r->startLabel = project.startLabel;
     // The data directory is replaced as a whole: it must not hold the project.
+    // The output is resolved once, for this check and the writer alike.
     std::error_code ec;
-    const fs::path outPath = fs::weakly_canonical(fs::absolute(outDir, ec), ec);
+    const fs::path outPath = ResolveOutputDir(outDir);
     const fs::path home =
         fs::weakly_canonical(fs::absolute(project.dir.empty() ? "." : project.dir, ec), ec);
     const std::string outText = outPath.string(), homeText = home.string();
@@ -220,6 +259,11 @@ bool BuildDataDir(const std::string& projectFile, const std::string& outDir,
             r->problems.push_back(project.file + ": FILES\\BRINO.INI would break a limit: " + l);
         return false;
     }
+
+    // Every frame's size from its header, against the launcher's size and
+    // the archive's entry limit, before any picture is decoded.
+    if (!CheckFrameHeaders(project, files, &r->problems))
+        return false;
 
     // Read, reduce and pack, on as many threads as there are cores (two at most
     // pays: the rest waits on memory).
@@ -326,7 +370,7 @@ bool BuildDataDir(const std::string& projectFile, const std::string& outDir,
                                       out[i].dosPath + "' goes");
     if (!r->problems.empty())
         return false;
-    const bool ok = WriteDataDir(outDir, out, &r->problems, &r->warnings);
+    const bool ok = WriteDataDir(outPath, out, &r->problems, &r->warnings);
     r->secondsWriting =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - packed).count();
     return ok;

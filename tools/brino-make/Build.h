@@ -23,6 +23,7 @@ struct BuildResult {
     int nFrames = 0;
     unsigned long long decodedBytes = 0;
     double secondsReading = 0, secondsWriting = 0; // frames read, reduced and packed; the rest
+    std::string startTitle, startLabel;            // the project's [start-files], as written there
 };
 
 bool BuildDataDir(const std::string& projectFile, const std::string& outDir,

@@ -1,5 +1,7 @@
 #include "tools/brino-make/ProjectFile.h"
 
+#include "launcher/LaunchConfig.h"
+
 // toml++ 3.3 checks its parser's state with assertions where NDEBUG is not
 // set, and some malformed table headers ("[[.x]]") break one of them before
 // the parser reports them as errors, as it does where NDEBUG is set: the
@@ -271,20 +273,34 @@ std::string SoundText(const ProjectSound& sound) {
            " }";
 }
 
-// The line of the first byte beyond ASCII outside strings and comments, or 0.
-// TOML allows none there; toml++ 3.3 reaches an unreachable point in its
-// check for Unicode blanks on some of them, so they are refused before it
-// sees them. Strings and comments are followed as TOML writes them: basic
-// and literal, on one line or (tripled quotes) on several.
-int FirstNonAsciiOutsideText(const std::string& text) {
-    int line = 1;
+// Checks what the TOML parser is not made for before it sees the text, and
+// returns the problem ("LINE: what", or ": what" when no line applies), or
+// an empty string:
+// - a file larger than kMaxProjectBytes (a project is a few kilobytes);
+// - a byte beyond ASCII outside strings and comments: TOML allows none
+//   there, and toml++ 3.3 reaches an unreachable point in its check for
+//   Unicode blanks on some of them;
+// - brackets nested deeper than kMaxNesting, or a key of more than
+//   kMaxNesting dotted parts: toml++ follows both by recursion, and a long
+//   dotted key overflows its stack.
+// Strings and comments are followed as TOML writes them: basic and literal,
+// on one line or (tripled quotes) on several. The scan is one pass.
+const size_t kMaxProjectBytes = 1 << 20;
+const int kMaxNesting = 32;
+
+std::string ScanText(const std::string& text) {
+    if (text.size() > kMaxProjectBytes)
+        return ": larger than 1 MiB; a project file is a few kilobytes";
+    int line = 1, depth = 0, dots = 0;
     size_t i = 0;
     const size_t n = text.size();
+    auto at = [&line](const std::string& what) { return std::to_string(line) + ": " + what; };
     auto starts = [&](const char* q) { return text.compare(i, 3, q) == 0; };
     while (i < n) {
         const char c = text[i];
         if (c == '\n') {
             ++line;
+            dots = 0;
             ++i;
         } else if (c == '#') {
             while (i < n && text[i] != '\n')
@@ -308,12 +324,23 @@ int FirstNonAsciiOutsideText(const std::string& text) {
             if (i < n && text[i] == c)
                 ++i;
         } else if (static_cast<unsigned char>(c) >= 0x80) {
-            return line;
+            return at("a character beyond ASCII outside a string or comment");
         } else {
+            if (c == '[' || c == '{') {
+                dots = 0;
+                if (++depth > kMaxNesting)
+                    return at("brackets nested deeper than " + std::to_string(kMaxNesting));
+            } else if (c == ']' || c == '}') {
+                depth = depth > 0 ? depth - 1 : 0;
+            } else if (c == ',' || c == '=') {
+                dots = 0;
+            } else if (c == '.' && ++dots >= kMaxNesting) {
+                return at("a key of more than " + std::to_string(kMaxNesting) + " dotted parts");
+            }
             ++i;
         }
     }
-    return 0;
+    return std::string();
 }
 
 } // namespace
@@ -343,10 +370,9 @@ bool ReadProjectFile(const std::string& path, Project* p, std::vector<std::strin
         pProblems->push_back(path + ": cannot be read");
         return false;
     }
-    const int nLine = FirstNonAsciiOutsideText(text);
-    if (nLine > 0) {
-        pProblems->push_back(path + ":" + std::to_string(nLine) +
-                             ": a character beyond ASCII outside a string or comment");
+    const std::string scan = ScanText(text);
+    if (!scan.empty()) {
+        pProblems->push_back(path + (scan[0] == ':' ? "" : ":") + scan);
         return false;
     }
     toml::table root;
@@ -359,7 +385,7 @@ bool ReadProjectFile(const std::string& path, Project* p, std::vector<std::strin
         pProblems->push_back(at + ": " + std::string(e.description()));
         return false;
     }
-    r.Unknown(root, "", {"launcher", "intro", "press", "button"});
+    r.Unknown(root, "", {"launcher", "intro", "press", "button", "start-files"});
 
     if (const toml::table* t = r.Table(root, "launcher", true))
         ReadLauncher(r, *t, p);
@@ -374,10 +400,21 @@ bool ReadProjectFile(const std::string& path, Project* p, std::vector<std::strin
         r.Int(*t, "[press]", "period", true, &p->pressPeriod);
         r.Sound(*t, "[press]", &p->pressSound);
     }
+    if (const toml::table* t = r.Table(root, "start-files", false)) {
+        r.Unknown(*t, "[start-files]", {"title", "label"});
+        r.String(*t, "[start-files]", "title", false, &p->startTitle);
+        r.String(*t, "[start-files]", "label", false, &p->startLabel);
+    }
     if (const toml::node* node = root.get("button")) {
         const toml::array* buttons = node->as_array();
         if (buttons == nullptr || !buttons->is_array_of_tables()) {
             r.Problem(node, "[[button]]", "must be tables written as [[button]]");
+        } else if (buttons->size() > static_cast<size_t>(MAX_BUTTONS)) {
+            // Before any button is read, and long before its frames are
+            // looked for.
+            r.Problem(node, "[[button]]",
+                      "button count " + std::to_string(buttons->size()) + " is outside 0.." +
+                          std::to_string(MAX_BUTTONS));
         } else {
             for (const toml::node& item : *buttons) {
                 const toml::table& t = *item.as_table();
@@ -415,6 +452,13 @@ std::string ProjectFileText(const Project& p) {
     s += "\n[press]  # what all buttons share; the period also holds the first intro frame\n";
     s += "period = " + std::to_string(p.pressPeriod) + "\n";
     s += "sound = " + SoundText(p.pressSound) + "\n";
+    if (!p.startTitle.empty() || !p.startLabel.empty()) {
+        s += "\n[start-files]  # for build --start-files; default: the output folder's name\n";
+        if (!p.startTitle.empty())
+            s += "title = " + Quote(p.startTitle, false) + "\n";
+        if (!p.startLabel.empty())
+            s += "label = " + Quote(p.startLabel, false) + "\n";
+    }
     for (const ProjectButton& b : p.buttons) {
         s += "\n[[button]]\n";
         s += "name = " + Quote(b.name, false) + "\n";

@@ -19,6 +19,8 @@
 //   inside its two directories. Programs are the author's and are not
 //   touched; their paths are only written into the configuration.
 // - `area2` defaults to `area`; [-1, -1, -1, -1] is the area no click hits.
+// - The optional [start-files] table holds the title and the disc label of
+//   the start files, UTF-8 as written; the start files clean them.
 #pragma once
 
 #include "platform/WinTypes.h"
@@ -55,6 +57,9 @@ struct Project {
     int pressPeriod = 0;
     ProjectSound pressSound;
     std::vector<ProjectButton> buttons;
+    // [start-files]: what `build --start-files` names the medium; empty: the
+    // output folder's name, and the label the title.
+    std::string startTitle, startLabel;
 };
 
 // Reads `path`; false with every problem appended to `pProblems`.

@@ -5,8 +5,9 @@
 // every path: mount points often hold blanks.
 #include "tools/brino-make/StartFiles.h"
 
-#include <fstream>
-#include <system_error>
+#include "platform/ScratchFile.h"
+
+#include <cstring>
 
 namespace startfiles {
 
@@ -16,20 +17,69 @@ const char* const kStartHere = "START HERE.txt";
 
 namespace {
 
+const size_t kTitleChars = 64;
+
+// The length of the well-formed UTF-8 character at text[at].
+size_t CharLength(const std::string& text, size_t at) {
+    const unsigned char c = static_cast<unsigned char>(text[at]);
+    return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+}
+
 // People read the title; no control character (a line break above all)
-// may reach the files, and a label longer than a line helps no one.
+// may reach the files, and a label longer than a line helps no one. The
+// cut and the note's underline count characters, not bytes: a UTF-8
+// character is kept whole or left out. Bytes that are not UTF-8 are left
+// out too.
 std::string CleanTitle(const std::string& title) {
     std::string clean;
-    for (char c : title) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u != 0x7F)
-            clean += c;
+    size_t nChars = 0;
+    const size_t n = title.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = static_cast<unsigned char>(title[i]);
+        size_t len = c < 0x80                ? 1
+                     : c >= 0xC2 && c < 0xE0 ? 2
+                     : c >= 0xE0 && c < 0xF0 ? 3
+                     : c >= 0xF0 && c < 0xF5 ? 4
+                                             : 0;
+        unsigned cp = len == 1 ? c : len == 2 ? c & 0x1Fu : len == 3 ? c & 0x0Fu : c & 0x07u;
+        for (size_t k = 1; k < len; ++k) {
+            const unsigned char t = i + k < n ? static_cast<unsigned char>(title[i + k]) : 0;
+            if ((t & 0xC0) != 0x80) {
+                len = 0;
+                break;
+            }
+            cp = (cp << 6) | (t & 0x3Fu);
+        }
+        const bool wellFormed = (len == 3 && cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) ||
+                                (len == 4 && cp >= 0x10000 && cp <= 0x10FFFF) || len == 1 ||
+                                len == 2;
+        if (len == 0 || !wellFormed) {
+            ++i; // not UTF-8: the byte is left out
+            continue;
+        }
+        const bool control = cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
+        if (!control && !(nChars == 0 && cp == ' ')) {
+            clean.append(title, i, len);
+            ++nChars;
+        }
+        i += len;
     }
-    size_t first = clean.find_first_not_of(' ');
-    size_t last = clean.find_last_not_of(' ');
-    clean = first == std::string::npos ? "" : clean.substr(first, last - first + 1);
-    if (clean.size() > 64)
-        clean.resize(64);
+    // Trailing blanks, then the cut; then blanks the cut left at the end.
+    auto trimEnd = [&clean, &nChars]() {
+        while (!clean.empty() && clean.back() == ' ') {
+            clean.pop_back();
+            --nChars;
+        }
+    };
+    trimEnd();
+    if (nChars > kTitleChars) {
+        size_t at = 0;
+        for (size_t k = 0; k < kTitleChars; ++k)
+            at += CharLength(clean, at);
+        clean.resize(at);
+        nChars = kTitleChars;
+        trimEnd();
+    }
     return clean.empty() ? "Brino" : clean;
 }
 
@@ -43,27 +93,14 @@ std::string CrLf(const std::string& text) {
     return out;
 }
 
-// Writes `text` to a scratch name beside `target`, then renames it over
-// `target`, so a file is either the old one or the whole new one.
-bool WriteWhole(const std::filesystem::path& target, const std::string& text, std::string& error) {
-    std::filesystem::path scratch = target;
-    scratch += ".part";
-    {
-        std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(scratch, ignored);
-            error = "cannot write " + target.string();
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(scratch, target, ec);
-    if (ec) {
-        std::filesystem::remove(scratch, ec);
-        error = "cannot write " + target.string() + ": " + ec.message();
+// Writes `text` to a new scratch file beside `target` (see ScratchFile.h),
+// then renames it over `target`, so a file is either the old one or the
+// whole new one, and nothing already under the scratch name is followed.
+bool WriteWhole(const std::filesystem::path& target, const std::string& text, bool executable,
+                std::string& error) {
+    int err = 0;
+    if (!WriteFileWhole(target.string(), text.data(), text.size(), executable, &err)) {
+        error = "cannot write " + target.string() + ": " + std::strerror(err);
         return false;
     }
     return true;
@@ -71,39 +108,83 @@ bool WriteWhole(const std::filesystem::path& target, const std::string& text, st
 
 } // namespace
 
-std::string AutorunInf(const std::string& title) {
+std::string AutorunInf(const std::string& title, const std::string& label) {
     const std::string t = CleanTitle(title);
     return CrLf("[autorun]\n"
                 "open=brino.exe\n"
                 "icon=brino.exe,0\n"
                 "label=" +
-                t +
+                CleanTitle(label.empty() ? title : label) +
                 "\n"
                 "action=Start " +
                 t + "\n");
 }
 
+// The medium's directory comes from $0 by parameter expansion alone: a
+// command substitution drops trailing newlines, so a mount point whose
+// name ends in one would become another directory; the one substitution
+// left (cd and pwd) keeps them behind a guard character. PATH is searched
+// by hand for absolute entries only: "." or an empty entry would find a
+// brino in the directory the desktop started the script in, which may be
+// the medium itself.
 std::string AutorunSh() {
     return "#!/bin/sh\n"
            "# Linux desktops offer to run this file when the medium is mounted. It\n"
            "# starts the launcher on this medium's data and runs nothing else: the\n"
            "# brino installed on this computer where there is one, else the one on\n"
            "# the medium.\n"
-           "here=$(CDPATH= cd -- \"$(dirname -- \"$0\")\" && pwd) || exit 1\n"
-           "if command -v brino >/dev/null 2>&1; then\n"
-           "    exec brino \"$here\"\n"
+           "case $0 in\n"
+           "*/*) dir=${0%/*} ;;\n"
+           "*) dir=. ;;\n"
+           "esac\n"
+           "here=$(CDPATH= cd -- \"${dir:-/}\" && pwd && echo .) || exit 1\n"
+           "here=${here%??}\n"
+           "installed=\n"
+           "set -f\n"
+           "oldifs=$IFS\n"
+           "IFS=:\n"
+           "for entry in $PATH; do\n"
+           "    case $entry in\n"
+           "    /*)\n"
+           "        if [ -f \"$entry/brino\" ] && [ -x \"$entry/brino\" ]; then\n"
+           "            installed=$entry/brino\n"
+           "            break\n"
+           "        fi\n"
+           "        ;;\n"
+           "    esac\n"
+           "done\n"
+           "IFS=$oldifs\n"
+           "set +f\n"
+           "if [ -n \"$installed\" ]; then\n"
+           "    exec \"$installed\" \"$here\"\n"
            "fi\n"
            "if [ -x \"$here/brino\" ]; then\n"
            "    exec \"$here/brino\" \"$here\"\n"
            "fi\n"
+           "quoted= rest=$here\n"
+           "while :; do\n"
+           "    case $rest in\n"
+           "    *\\'*)\n"
+           "        quoted=$quoted${rest%%\\'*}\\'\\\\\\'\\'\n"
+           "        rest=${rest#*\\'}\n"
+           "        ;;\n"
+           "    *)\n"
+           "        quoted=$quoted$rest\n"
+           "        break\n"
+           "        ;;\n"
+           "    esac\n"
+           "done\n"
            "echo \"autorun.sh: no launcher found: install the brino package, then run:"
-           " brino '$here'\" >&2\n"
+           " brino '$quoted'\" >&2\n"
            "exit 1\n";
 }
 
 std::string StartHereNote(const std::string& title) {
     const std::string t = CleanTitle(title);
-    return CrLf(t + "\n" + std::string(t.size(), '=') +
+    size_t nChars = 0;
+    for (char c : t)
+        nChars += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return CrLf(t + "\n" + std::string(nChars, '=') +
                 "\n"
                 "\n"
                 "This medium opens with a launcher screen: a picture with buttons.\n"
@@ -119,21 +200,14 @@ std::string StartHereNote(const std::string& title) {
 
 bool WriteStartFiles(const std::filesystem::path& dir, const std::string& title,
                      std::string& error) {
-    if (!WriteWhole(dir / kAutorunInf, AutorunInf(title), error) ||
-        !WriteWhole(dir / kAutorunSh, AutorunSh(), error) ||
-        !WriteWhole(dir / kStartHere, StartHereNote(title), error))
-        return false;
-    std::error_code ec;
-    using std::filesystem::perms;
-    std::filesystem::permissions(dir / kAutorunSh,
-                                 perms::owner_all | perms::group_read | perms::group_exec |
-                                     perms::others_read | perms::others_exec,
-                                 ec);
-    if (ec) {
-        error = "cannot make " + (dir / kAutorunSh).string() + " executable: " + ec.message();
-        return false;
-    }
-    return true;
+    return WriteStartFiles(dir, title, "", error);
+}
+
+bool WriteStartFiles(const std::filesystem::path& dir, const std::string& title,
+                     const std::string& label, std::string& error) {
+    return WriteWhole(dir / kAutorunInf, AutorunInf(title, label), false, error) &&
+           WriteWhole(dir / kAutorunSh, AutorunSh(), true, error) &&
+           WriteWhole(dir / kStartHere, StartHereNote(title), false, error);
 }
 
 } // namespace startfiles

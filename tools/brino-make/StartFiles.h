@@ -21,15 +21,21 @@ extern const char* const kAutorunSh;
 extern const char* const kStartHere;
 
 // The files' contents. `title` names the medium to people (autorun.inf's
-// label and action, the note's heading); empty gives "Brino".
-std::string AutorunInf(const std::string& title);
+// action, the note's heading), `label` is the disc's label in autorun.inf
+// (empty: the title). Each is cleaned: control characters and bytes that are
+// not UTF-8 left out, outer blanks trimmed, at most 64 characters (never cut
+// inside one); nothing left gives "Brino".
+std::string AutorunInf(const std::string& title, const std::string& label = std::string());
 std::string AutorunSh();
 std::string StartHereNote(const std::string& title);
 
 // Writes the three files into `dir` (which must exist), each replaced only
-// once written whole; autorun.sh is made executable. False with `error`
+// once written whole through a new scratch file; autorun.sh is made
+// executable. False with `error`
 // naming the file and the reason when one cannot be written.
 bool WriteStartFiles(const std::filesystem::path& dir, const std::string& title,
                      std::string& error);
+bool WriteStartFiles(const std::filesystem::path& dir, const std::string& title,
+                     const std::string& label, std::string& error);
 
 } // namespace startfiles

@@ -3,11 +3,13 @@
 #include "image/Newdib.h"
 #include "launcher/CollectMessages.h"
 #include "launcher/LaunchConfig.h"
+#include "launcher/MemoryBudget.h"
 #include "pak/PakDirectory.h"
 #include "pak/PakReader.h"
 #include "pak/PakWriter.h"
 #include "platform/DosPath.h"
 #include "platform/Exceptions.h"
+#include "platform/PrintableText.h"
 #include "tools/DibPicture.h"
 #include "tools/PngFile.h"
 #include "tools/brino-make/NewProject.h"
@@ -57,11 +59,30 @@ bool WriteFrame(const fs::path& dir, const std::string& name, WORD nEntry, const
     return ok;
 }
 
-bool CopySound(const char* dosPath, const fs::path& target, std::vector<std::string>* pProblems) {
+// Whether the file `dosPath` names lies inside the data directory (the
+// current directory) `home`, by its path and, links followed, by where it is.
+bool InsideDataDir(const char* dosPath, const fs::path& home) {
+    if (!StaysInside(dosPath))
+        return false;
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(fs::absolute(ResolveDosPath(dosPath), ec), ec);
+    if (ec)
+        return false;
+    const fs::path rel = real.lexically_relative(home);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
+bool CopySound(const char* dosPath, const fs::path& home, const fs::path& target,
+               std::vector<std::string>* pProblems) {
+    if (!InsideDataDir(dosPath, home)) {
+        pProblems->push_back(std::string("sound file '") + PrintableText(dosPath) +
+                             "' lies outside the data directory: not copied");
+        return false;
+    }
     std::error_code ec;
     fs::copy_file(ResolveDosPath(dosPath), target, ec);
     if (ec)
-        pProblems->push_back(std::string("sound file '") + dosPath +
+        pProblems->push_back(std::string("sound file '") + PrintableText(dosPath) +
                              "' cannot be copied: " + ec.message());
     return !ec;
 }
@@ -95,8 +116,26 @@ bool UnpackDataDir(const std::string& dataDir, const std::string& projectDirIn,
                    std::vector<std::string>* pProblems) {
     std::error_code ec;
     const fs::path projectDir = fs::absolute(projectDirIn, ec);
+    const bool existed = fs::exists(projectDir, ec);
     if (!CreateProjectDirs(projectDir, projectDirIn, "unpack", pProblems))
         return false;
+    // A failed unpack takes back what it wrote (the directory was missing or
+    // empty), so that the next try finds it as before.
+    bool ok = false;
+    struct Undo {
+        const fs::path& dir;
+        bool existed;
+        const bool& ok;
+        ~Undo() {
+            if (ok)
+                return;
+            std::error_code ignored;
+            for (const char* name : {"art", "sounds", "brino.toml"})
+                fs::remove_all(dir / name, ignored);
+            if (!existed)
+                fs::remove(dir, ignored);
+        }
+    } undo{projectDir, existed, ok};
     const fs::path old = fs::current_path();
     fs::current_path(dataDir, ec);
     if (ec) {
@@ -110,6 +149,7 @@ bool UnpackDataDir(const std::string& dataDir, const std::string& projectDirIn,
             fs::current_path(dir, ignored);
         }
     } back{old};
+    const fs::path home = fs::current_path(ec);
 
     CLaunchConfig c;
     std::vector<std::string> messages, problems;
@@ -129,49 +169,76 @@ bool UnpackDataDir(const std::string& dataDir, const std::string& projectDirIn,
         return false;
     }
 
+    // Only files of the data directory are read; and nothing is decoded
+    // that the launcher would not decode with its memory budget.
+    const int nSlots = c.m_nIntroFrames + c.m_nButtons * c.m_nButtonFrames;
+    if (!InsideDataDir(c.m_szPakFile, home)) {
+        pProblems->push_back(std::string("pak file '") + PrintableText(c.m_szPakFile) +
+                             "' lies outside the data directory: not read");
+        return false;
+    }
+    uint64_t declared = 0;
+    int nFailed = 0;
+    if (!AddUpDecodedSizes(c.m_szPakFile, nSlots, &declared, &nFailed)) {
+        pProblems->push_back(std::string(PrintableText(c.m_szPakFile)) + " entry " +
+                             std::to_string(nFailed) + " cannot be read");
+        return false;
+    }
+    const std::string over = OverBudgetText(declared, GetPictureBudget(), nSlots);
+    if (!over.empty()) {
+        pProblems->push_back("the launcher would not load these frames: " + over);
+        return false;
+    }
+
     Project p;
     p.hasSize = true;
     p.cxPicture = c.m_cxPicture;
     p.cyPicture = c.m_cyPicture;
     p.pak = c.m_szPakFile;
-    p.method = MethodOf(c.m_szPakFile, c.m_nIntroFrames + c.m_nButtons * c.m_nButtonFrames);
+    p.method = MethodOf(c.m_szPakFile, nSlots);
     p.introPeriod = c.m_nIntroPeriod;
     p.pressPeriod = c.m_nButtonPeriod;
     p.introSound = {"sounds/intro" + Extension(c.m_szIntroSound), c.m_szIntroSound};
     p.pressSound = {"sounds/press" + Extension(c.m_szButtonSound), c.m_szButtonSound};
-    bool ok = true;
+    bool written = CopySound(c.m_szIntroSound, home, projectDir / p.introSound.source, pProblems);
+    written =
+        CopySound(c.m_szButtonSound, home, projectDir / p.pressSound.source, pProblems) && written;
+    if (!written)
+        return false;
     int entry = 0;
     for (int i = 0; i < c.m_nIntroFrames; ++i)
-        ok = WriteFrame(projectDir / "art", FrameName("intro", i), WORD(entry++), c.m_szPakFile,
-                        pProblems) &&
-             ok;
+        written = WriteFrame(projectDir / "art", FrameName("intro", i), WORD(entry++),
+                             c.m_szPakFile, pProblems) &&
+                  written;
     p.introFrames = {"art/intro_*.png"};
     for (int k = 0; k < c.m_nButtons; ++k) {
         ProjectButton b;
         b.name = "Button " + std::to_string(k);
         const std::string stem = "button" + std::to_string(k);
         for (int j = 0; j < c.m_nButtonFrames; ++j)
-            ok = WriteFrame(projectDir / "art", FrameName(stem, j), WORD(entry++), c.m_szPakFile,
-                            pProblems) &&
-                 ok;
+            written = WriteFrame(projectDir / "art", FrameName(stem, j), WORD(entry++),
+                                 c.m_szPakFile, pProblems) &&
+                      written;
         b.frames = {"art/" + stem + "_*.png"};
         b.area = c.m_aButtons[k].rcArea1;
         b.area2 = c.m_aButtons[k].rcArea2;
         b.program = c.m_aButtons[k].szProgram;
         p.buttons.push_back(b);
     }
-    ok = CopySound(c.m_szIntroSound, projectDir / p.introSound.source, pProblems) && ok;
-    ok = CopySound(c.m_szButtonSound, projectDir / p.pressSound.source, pProblems) && ok;
+    if (!written)
+        return false;
 
+    // The folder's name goes into a comment line: printable, one line.
     std::ofstream out(projectDir / "brino.toml", std::ios::binary);
-    out << "# Unpacked from " << dataDir << " by brino-make "
+    out << "# Unpacked from " << PrintableText(dataDir) << " by brino-make "
         << "unpack; build it with\n"
         << "#   brino-make build brino.toml DATADIR\n\n"
         << ProjectFileText(p);
     out.close();
     if (!out) {
         pProblems->push_back("cannot write " + (projectDir / "brino.toml").string());
-        ok = false;
+        return false;
     }
-    return ok;
+    ok = true;
+    return true;
 }

@@ -6,6 +6,7 @@
 // Exit status: 0 done; 1 the work failed (problems are listed, nothing was
 // written by build); 2 usage error.
 #include "brino/Version.h"
+#include "platform/PrintableText.h"
 #include "tools/brino-make/Build.h"
 #include "tools/brino-make/NewProject.h"
 #include "tools/brino-make/Progress.h"
@@ -21,11 +22,12 @@ namespace {
 
 const int kExitOk = 0, kExitFailed = 1, kExitUsage = 2;
 
+// Problems quote data (a configuration's lines, folder names): printable only.
 int Report(const std::vector<std::string>& problems, const std::vector<std::string>& warnings) {
     for (const std::string& w : warnings)
-        std::fprintf(stderr, "brino-make: warning: %s\n", w.c_str());
+        std::fprintf(stderr, "brino-make: warning: %s\n", PrintableText(w).c_str());
     for (const std::string& p : problems)
-        std::fprintf(stderr, "brino-make: %s\n", p.c_str());
+        std::fprintf(stderr, "brino-make: %s\n", PrintableText(p).c_str());
     return problems.empty() ? kExitOk : kExitFailed;
 }
 
@@ -52,7 +54,8 @@ int main(int argc, char** argv) {
     app.add_flag("-q,--quiet", quiet, "build: no progress bar and no summary");
     build->fallthrough();
     build->add_flag("--start-files", startFiles,
-                    "also write autorun.inf, autorun.sh and START HERE.txt at OUTDIR's root");
+                    "also write autorun.inf, autorun.sh and START HERE.txt at OUTDIR's root, "
+                    "titled by the project's [start-files], else by OUTDIR's name");
     CLI::App* unpack = app.add_subcommand(
         "unpack", "Writes PROJECTDIR/brino.toml, every frame as a PNG and the sounds from DATADIR");
     unpack->add_option("DATADIR", dataDir, "an existing launcher data directory")->required();
@@ -74,15 +77,16 @@ int main(int argc, char** argv) {
         const bool ok = BuildDataDir(project, outDir, options, &result);
         int rc = Report(result.problems, result.warnings);
         if (ok && startFiles) {
-            // Named after the output folder, which is what the medium is
-            // usually called; written once the data is in place, each file
-            // whole.
+            // The project's title and label, else named after the output
+            // folder, which is what the medium is usually called; written
+            // once the data is in place, each file whole.
             std::filesystem::path named = std::filesystem::absolute(outDir).lexically_normal();
             if (!named.has_filename())
                 named = named.parent_path(); // OUTDIR given with a trailing slash
-            const std::string title = named.filename().string();
+            const std::string title =
+                result.startTitle.empty() ? named.filename().string() : result.startTitle;
             std::string error;
-            if (!startfiles::WriteStartFiles(outDir, title, error))
+            if (!startfiles::WriteStartFiles(outDir, title, result.startLabel, error))
                 rc = Report({error}, {});
         }
         if (ok && !quiet)
