@@ -4,9 +4,11 @@
 
 #include "brino/Version.h"
 #include "launcher/MemoryBudget.h"
+#include "platform/NearestName.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
@@ -69,6 +71,27 @@ void AddOptions(CLI::App& app, LaunchOptions& options, Parsed& parsed) {
         ->type_name("");
 }
 
+// " (did you mean --fullscreen?)" for the first unknown option close to a
+// known one; empty otherwise.
+std::string SuggestOption(const CLI::App& app, int argc, const char* const* argv) {
+    std::vector<std::string> names;
+    for (const CLI::Option* o : app.get_options())
+        for (const std::string& name : o->get_lnames())
+            names.push_back("--" + name);
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = std::string(argv[i]).substr(0, std::string(argv[i]).find('='));
+        if (arg == "--")
+            break;
+        if (arg.size() < 2 || arg[0] != '-' ||
+            std::find(names.begin(), names.end(), arg) != names.end())
+            continue;
+        const std::string nearest = NearestName(arg, names);
+        if (!nearest.empty())
+            return " (did you mean " + nearest + "?)";
+    }
+    return std::string();
+}
+
 } // namespace
 
 int ParseCommandLine(int argc, const char* const* argv, LaunchOptions* pOptions, std::ostream& out,
@@ -89,7 +112,7 @@ int ParseCommandLine(int argc, const char* const* argv, LaunchOptions* pOptions,
         out << app.help();
         return 0;
     } catch (const CLI::ParseError& e) {
-        err << kProgram << ": " << e.what() << "\n" << app.help();
+        err << kProgram << ": " << e.what() << SuggestOption(app, argc, argv) << "\n" << app.help();
         return kExitUsage;
     }
     if (parsed.bVersion) {

@@ -4,6 +4,7 @@
 #include "app/MyFrame.h"
 
 #include "launcher/LaunchConfig.h"
+#include "launcher/LoadProblem.h"
 #include "launcher/MyView.h"
 #include "platform/Exceptions.h"
 #include "platform/window/MessageReport.h"
@@ -31,9 +32,7 @@ BOOL CMyFrame::PreCreateWindow(CREATESTRUCT& cs) {
         bRead = ReadFrameConfig(INI_FILE, &cxPicture, &cyPicture, &problem);
     } catch (const CFileException& e) {
         bRead = FALSE;
-        problem = std::string("cannot read ") + INI_FILE;
-        if (e.m_lOsError > 0)
-            problem += std::string(": ") + std::strerror(static_cast<int>(e.m_lOsError));
+        problem = IniOpenProblem(e);
     }
     if (!bRead) {
         // Without its size there is no window to show: say so and end.
@@ -59,7 +58,11 @@ BOOL CMyFrame::PreCreateWindow(CREATESTRUCT& cs) {
         cs.y = rcScreen.top;
         cs.cx = rcScreen.right - rcScreen.left;
         cs.cy = rcScreen.bottom - rcScreen.top;
-        return CFrameWnd::PreCreateWindow(cs);
+        // No sunken edge in full screen: it would cover the picture's
+        // outer pixels and push it off centre.
+        const BOOL bResult = CFrameWnd::PreCreateWindow(cs);
+        cs.dwExStyle &= ~WS_EX_CLIENTEDGE;
+        return bResult;
     }
 
     const int cxDecor = 2 * GetSystemMetrics(SM_CXDLGFRAME);
@@ -88,6 +91,10 @@ BOOL CMyFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) {
         context.m_pCurrentFrame = this;
         // A view that fails leaves the frame empty but alive.
         CWnd* pView = CreateView(&context, AFX_IDW_PANE_FIRST);
+        // In full screen the view fills the surface edge to edge: the whole
+        // picture shows, exactly centred.
+        if (pView != NULL && m_bFullScreen)
+            pView->ModifyStyleEx(WS_EX_CLIENTEDGE, 0, SWP_FRAMECHANGED);
         SetActiveView(static_cast<CView*>(pView), TRUE);
     }
     return bResult;
@@ -114,6 +121,12 @@ void CMyFrame::OnDestroy() {
     if (GetStyle() & WS_MAXIMIZE)
         ShowWindow(SW_SHOWNORMAL);
     CFrameWnd::OnDestroy();
+}
+
+void CMyFrame::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    if (nChar == VK_ESCAPE && GetActiveView() == NULL)
+        PostMessage(WM_CLOSE, 0, 0);
+    CMyModalFrame::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
 void CMyFrame::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {

@@ -39,6 +39,9 @@ protected:
     void OnClose() override;
     void OnDestroy() override;
     void OnGetMinMaxInfo(MINMAXINFO* lpMMI) override;
+    // Keys reach the frame only when it has no view (the view failed to
+    // load): Escape then closes it, as the close box does.
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
 
 private:
     int m_nScaleRequest = 0;

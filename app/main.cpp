@@ -9,6 +9,8 @@
 //   sees what the user saw (control characters escaped: ErrorReport.h).
 // - With no desktop to run on: "brino: cannot open a window: REASON" on
 //   stderr (said by the backend table) and exit status 1.
+// - Exit status (CBrinoApp): 0 when a program was started or the user
+//   closed the screen, 1 after any message box; 2 for a usage mistake.
 // - Whatever escapes the framework (out of memory while the window is being
 //   made) is shown in a message box and ends the program with status 1.
 #include "app/BRINO.h"
@@ -16,6 +18,7 @@
 #include "app/ErrorReport.h"
 #include "launcher/HandoffStart.h"
 #include "launcher/MemoryBudget.h"
+#include "platform/CodePage.h"
 #include "platform/ConsoleStreams.h"
 #include "platform/desktop/BackendFactory.h"
 #include "platform/window/MessageReport.h"
@@ -44,6 +47,9 @@ int main(int argc, char** argv) {
         return status;
 
     AfxSetMessageReport(ReportOnStderr);
+    const std::string codePageProblem = DataCodePageProblem();
+    if (!codePageProblem.empty())
+        std::fprintf(stderr, "brino: %s\n", codePageProblem.c_str());
     AfxMuteSounds(options.bMute);
     SetHandoffDryRun(options.bDryRun);
     theApp.m_nScale = options.nScale;
@@ -60,8 +66,10 @@ int main(int argc, char** argv) {
         nExitCode = AfxWinMain();
     } catch (const std::bad_alloc&) {
         AfxMessageBox("Out of memory.", MB_OK);
+        nExitCode = 1;
     } catch (...) {
         AfxMessageBox("Internal application error.", MB_OK);
+        nExitCode = 1;
     }
     AfxSetBackend(NULL);
     return nExitCode;

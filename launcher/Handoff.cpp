@@ -48,13 +48,20 @@ void HandOffToProgram(CWnd* pView, const char* pszProgram) {
         if (!SplitProgramPath(pszProgram, szDir, szFile, &bHasDir)) {
             pView->MessageBox(PATH_ERROR_TEXT, NULL, MB_OK);
             bPlanned = false;
+            plan.problem = "file name too long";
         } else {
             if (bHasDir && _chdir(szDir) != 0)
                 pView->MessageBox(PATH_ERROR_TEXT, NULL, MB_OK);
             plan = PlanFileStart(szFile);
         }
     }
-    if (bPlanned && !IsHandoffDryRun()) {
+    if (IsHandoffDryRun()) {
+        // The same finding the real run would show, never "would start".
+        if (plan.problem.empty())
+            PrintDryRun(plan);
+        else
+            PrintDryRunFailure(plan.problem);
+    } else if (bPlanned) {
         if (plan.problem.empty() && !StartPlanned(plan))
             plan.problem = StartFailure(plan, errno);
         if (!plan.problem.empty()) {
@@ -62,8 +69,6 @@ void HandOffToProgram(CWnd* pView, const char* pszProgram) {
                 std::string(CANNOT_START_TEXT) + " " + pszProgram + ": " + plan.problem;
             pView->MessageBox(text.c_str(), NULL, MB_OK);
         }
-    } else if (bPlanned) {
-        PrintDryRun(plan);
     }
     if (CFrameWnd* pFrame = pView->GetParentFrame())
         pFrame->SendMessage(WM_CLOSE, 0, 0);

@@ -10,11 +10,13 @@
 namespace {
 
 BOOL g_bDryRun = FALSE;
+BOOL g_bDryRunFailed = FALSE;
 
 } // namespace
 
 void SetHandoffDryRun(BOOL bDryRun) {
     g_bDryRun = bDryRun;
+    g_bDryRunFailed = FALSE;
 }
 
 BOOL IsHandoffDryRun() {
@@ -35,4 +37,14 @@ void PrintDryRun(const StartPlan& plan) {
     // The path comes from the configuration: printed, never obeyed.
     std::printf("would start: %s\n", PrintableText(DescribeStart(described)).c_str());
     std::fflush(stdout);
+}
+
+void PrintDryRunFailure(const std::string& reason) {
+    g_bDryRunFailed = TRUE;
+    std::printf("cannot start: %s\n", reason.c_str());
+    std::fflush(stdout);
+}
+
+BOOL HandoffDryRunFailed() {
+    return g_bDryRunFailed;
 }

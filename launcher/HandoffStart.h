@@ -11,13 +11,17 @@
 //   "document", "link"); PATH the host path the start would use, absolute,
 //   or the link itself; DIRECTORY the directory it would run in, "-" for a
 //   link.
-// - A file that would not be found is still described, by the path it was
-//   looked for at in the current directory; the dry run says what was asked
-//   for and shows no "Cannot start" box.
+// - When the start would fail (no such file, not allowed to run, no Wine or
+//   opener, a file name too long), the dry run prints instead
+//       cannot start: REASON
+//   with the reason the real run's "Cannot start" box would give, shows no
+//   box, and the launcher ends with exit status 1.
 #pragma once
 
 #include "launcher/StartPlan.h"
 #include "platform/WinTypes.h"
+
+#include <string>
 
 void SetHandoffDryRun(BOOL bDryRun);
 BOOL IsHandoffDryRun();
@@ -29,3 +33,9 @@ bool StartPlanned(const StartPlan& plan);
 
 // "would start: KIND PATH in DIRECTORY" on standard output.
 void PrintDryRun(const StartPlan& plan);
+
+// "cannot start: REASON" on standard output; remembered for the exit status.
+void PrintDryRunFailure(const std::string& reason);
+
+// Whether a dry run found that the start would fail.
+BOOL HandoffDryRunFailed();

@@ -40,6 +40,27 @@ bool RanIntoNextLine(const char* psz) {
 }
 
 // atoi's value, and whether the digits fit an int (atoi does not tell).
+// A last field read up to CR that ran into the next line at a bare LF right
+// after its number: the file has Unix line ends, which the size and area
+// lines cannot have.
+bool EndsWithBareLf(const char* psz) {
+    const char* p = psz;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (*p == '-' || *p == '+')
+        ++p;
+    const char* digits = p;
+    while (*p >= '0' && *p <= '9')
+        ++p;
+    const bool bNumber = p != digits;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    return bNumber && *p == '\n';
+}
+
+const char* const kBareLfProblem =
+    "ends with LF alone; this line needs CR LF (was the file saved with Unix line ends?)";
+
 bool FitsInt(const char* psz) {
     errno = 0;
     long v = std::strtol(psz, NULL, 10);
@@ -96,7 +117,9 @@ public:
         char szBuf[kFieldCapacity];
         BOOL bTooLong = FALSE;
         ReadToken(m_pFile, szBuf, sizeof szBuf, chDelim, &bTooLong);
-        if (bTooLong || RanIntoNextLine(szBuf)) {
+        if (!bTooLong && chDelim == '\r' && EndsWithBareLf(szBuf)) {
+            Malformed(nLine, kBareLfProblem);
+        } else if (bTooLong || RanIntoNextLine(szBuf)) {
             std::string delim = chDelim == '\r' ? std::string("a line end (CR LF)")
                                                 : "'" + std::string(1, chDelim) + "'";
             Malformed(nLine, "a field is not ended by " + delim + " on its line");
@@ -187,7 +210,9 @@ BOOL ReadFrameConfig(LPCTSTR lpszIniFile, int* pcxPicture, int* pcyPicture, std:
         for (int i = 0; i < 2 && problem.empty(); ++i) {
             BOOL bTooLong = FALSE;
             ReadToken(&file, szBuf, sizeof szBuf, delims[i], &bTooLong);
-            if (bTooLong || RanIntoNextLine(szBuf) || !FitsInt(szBuf))
+            if (!bTooLong && delims[i] == '\r' && EndsWithBareLf(szBuf))
+                problem = std::string("line 9: ") + kBareLfProblem;
+            else if (bTooLong || RanIntoNextLine(szBuf) || !FitsInt(szBuf))
                 problem = "line 9: the picture size is not WIDTHxHEIGHT ended by CR LF";
             else
                 *values[i] = std::atoi(szBuf);

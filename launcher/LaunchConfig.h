@@ -33,6 +33,10 @@
 const int MAX_BUTTONS = 10;
 const int MAX_FRAMES = 257;
 const int MAX_PICTURE_SIDE = 16384;
+// In a window the view's sunken edge covers the picture's last columns and
+// rows: the view's client area is the picture less the edge on both sides,
+// and the picture is drawn from its origin. Authoring tools warn about it.
+const int kHiddenStrip = 4;
 
 // The configuration file, relative to the current directory.
 extern const char* const INI_FILE;

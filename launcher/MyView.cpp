@@ -6,6 +6,7 @@
 #include "image/Newdib.h"
 #include "launcher/Handoff.h"
 #include "launcher/LaunchKeys.h"
+#include "launcher/LoadProblem.h"
 #include "launcher/MemoryBudget.h"
 #include "launcher/SlotLoader.h"
 #include "launcher/SoundBudget.h"
@@ -96,6 +97,7 @@ int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     uint64_t total = 0;
     int nFailed = -1;
     if (!AddUpDecodedSizes(m_szPakFile, nSlots, &total, &nFailed)) {
+        CMessageDetail detail(PakLoadProblem(m_szPakFile, static_cast<WORD>(nFailed)));
         MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
         return -1;
     }
@@ -132,6 +134,7 @@ int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         return true;
     });
     if (loaded.outcome == SlotLoadResult::kLoadFailed) {
+        CMessageDetail detail(PakLoadProblem(m_szPakFile, static_cast<WORD>(loaded.nSlot)));
         MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
         return -1;
     }

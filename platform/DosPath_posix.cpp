@@ -1,9 +1,14 @@
 // DOS paths on POSIX: backslashes become slashes, and a component that
 // does not exist as written is matched ignoring ASCII case (the smallest
 // such name when several match, so the choice does not depend on the
-// directory's order).
+// directory's order). A component with bytes beyond ASCII is also tried as
+// the data's code page reads it, in UTF-8 (CodePage.h), as written and then
+// ignoring case in any script: "\xDCber uns.htm" from a Windows-1252 INI
+// finds "Über uns.htm" and "über uns.htm".
 
 #include "platform/DosPath.h"
+
+#include "platform/CodePage.h"
 
 #include <dirent.h>
 #include <strings.h>
@@ -26,18 +31,34 @@ std::string Join(const std::string& dir, const std::string& name) {
     return dir + "/" + name;
 }
 
-// The entry of `dir` that equals `name` ignoring ASCII case; empty if none.
-std::string FindFolded(const std::string& dir, const std::string& name) {
+bool HasHighBytes(const std::string& s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    return false;
+}
+
+// The entry of `dir` that equals `name` ignoring ASCII case, or else one
+// that equals `hostName` (the name read in the data's code page) ignoring
+// case in any script; empty if none.
+std::string FindFolded(const std::string& dir, const std::string& name,
+                       const std::string& hostName) {
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
     if (d == NULL)
         return std::string();
     std::string best;
+    std::string bestHost;
     while (struct dirent* e = ::readdir(d)) {
-        if (::strcasecmp(e->d_name, name.c_str()) == 0 && (best.empty() || best > e->d_name))
-            best = e->d_name;
+        if (::strcasecmp(e->d_name, name.c_str()) == 0) {
+            if (best.empty() || best > e->d_name)
+                best = e->d_name;
+        } else if (!hostName.empty() && HostNamesEqualFolded(e->d_name, hostName)) {
+            if (bestHost.empty() || bestHost > e->d_name)
+                bestHost = e->d_name;
+        }
     }
     ::closedir(d);
-    return best;
+    return best.empty() ? bestHost : best;
 }
 
 } // namespace
@@ -73,7 +94,14 @@ std::string ResolveDosPath(const char* lpszPath) {
             out = exact;
             continue;
         }
-        std::string folded = FindFolded(out, part);
+        // Beyond ASCII: the name as the data's code page reads it, exactly
+        // as written first.
+        const std::string hostPart = HasHighBytes(part) ? DataTextToHost(part) : std::string();
+        if (!hostPart.empty() && hostPart != part && Exists(Join(out, hostPart))) {
+            out = Join(out, hostPart);
+            continue;
+        }
+        std::string folded = FindFolded(out, part, hostPart);
         if (folded.empty()) {
             // Nothing matches: keep the rest as written.
             for (; i < parts.size(); ++i)

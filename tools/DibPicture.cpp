@@ -1,6 +1,10 @@
 #include "tools/DibPicture.h"
 
+#include "tools/BmpVariants.h"
+
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -87,11 +91,17 @@ bool PictureFromDib(CNewDib& dib, SourcePicture* pPicture, std::string* pError) 
 
 bool ReadBmpFile(const std::string& path, SourcePicture* pPicture, std::string* pError) {
     CNewDib dib;
-    if (!dib.LoadBMP(path.c_str(), DIB_RGB_COLORS)) {
-        *pError = "not a BMP picture the launcher can read";
-        return false;
-    }
-    return PictureFromDib(dib, pPicture, pError);
+    if (dib.LoadBMP(path.c_str(), DIB_RGB_COLORS))
+        return PictureFromDib(dib, pPicture, pError);
+    // Forms other programs write (top-down, colour masks, OS/2 headers).
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    std::string why;
+    if (ReadBmpVariant(bytes, pPicture, &why))
+        return true;
+    *pError = "not a BMP picture brino-make can read" + (why.empty() ? "" : ": " + why);
+    return false;
 }
 
 std::vector<uint8_t> BmpFileImage(const IndexedPicture& picture) {

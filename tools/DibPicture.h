@@ -21,7 +21,8 @@
 
 bool PictureFromDib(CNewDib& dib, SourcePicture* pPicture, std::string* pError);
 
-// A BMP file read by the picture object, as LoadBMP accepts it.
+// A BMP file read by the picture object, as LoadBMP accepts it, or else in
+// one of the forms BmpVariants.h reads.
 bool ReadBmpFile(const std::string& path, SourcePicture* pPicture, std::string* pError);
 
 // The BMP file image (file header included) of an indexed picture.

@@ -3,6 +3,7 @@
 // form scripts and readers already know (nlohmann-json writes every value).
 #include "tools/ToolKit.h"
 
+#include "platform/NearestName.h"
 #include "platform/PrintableText.h"
 
 #include <cstdio>
@@ -40,7 +41,15 @@ CommandLine ReadCommandLine(CLI::App& app, int argc, const char* const* argv, st
         if (arg == "--")
             continue;
         if (arg.size() > 1 && arg[0] == '-') {
-            *pError = "unknown option " + arg.substr(0, arg.find('='));
+            const std::string option = arg.substr(0, arg.find('='));
+            *pError = "unknown option " + option;
+            std::vector<std::string> names;
+            for (const CLI::Option* o : app.get_options())
+                for (const std::string& name : o->get_lnames())
+                    names.push_back("--" + name);
+            const std::string nearest = NearestName(option, names);
+            if (!nearest.empty())
+                *pError += " (did you mean " + nearest + "?)";
             return CommandLine::kUsageError;
         }
         extraPositional = true;
@@ -50,6 +59,19 @@ CommandLine ReadCommandLine(CLI::App& app, int argc, const char* const* argv, st
         return CommandLine::kUsageError;
     }
     return CommandLine::kRun;
+}
+
+bool HasExtension(const std::string& path, const std::string& extension) {
+    if (path.size() < extension.size())
+        return false;
+    for (size_t i = 0; i < extension.size(); ++i) {
+        char c = path[path.size() - extension.size() + i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != extension[i])
+            return false;
+    }
+    return true;
 }
 
 void PrintError(const std::string& tool, const std::string& message) {

@@ -36,8 +36,12 @@ void UseToolConventions(CLI::App& app);
 
 // Reads argv[1 .. argc) with `app` (set up by UseToolConventions). On a usage
 // error, *pError gets one line such as "unknown option --x" or "too many
-// arguments" (when a positional is left over).
+// arguments" (when a positional is left over); an unknown option close to
+// one of `app`'s adds "(did you mean --json?)".
 CommandLine ReadCommandLine(CLI::App& app, int argc, const char* const* argv, std::string* pError);
+
+// Whether `path` ends in `extension` (".png"), in any case.
+bool HasExtension(const std::string& path, const std::string& extension);
 
 // Prints "tool: message" on stderr.
 void PrintError(const std::string& tool, const std::string& message);

@@ -6,9 +6,41 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 namespace {
+
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA's library writes every failed step of its search for a sound card
+// on stderr, eight lines on a machine without one. SDL loads it by name at
+// run time; loading it first and giving it a quiet error handler keeps those
+// lines back. Without the library there is nothing to silence.
+void SilenceAlsa() {
+    static bool s_bDone = false;
+    if (s_bDone)
+        return;
+    s_bDone = true;
+    void* lib = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (lib == NULL)
+        return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(lib, "snd_lib_error_set_handler")))
+        set(QuietAlsa);
+    // The library stays loaded, with its handler, for SDL to use.
+}
+
+// The one line that says there is no sound, once per process.
+void SayNoSound() {
+    static bool s_bSaid = false;
+    if (s_bSaid)
+        return;
+    s_bSaid = true;
+    std::fprintf(stderr, "brino: no sound: %s\n", SDL_GetError());
+}
 
 const size_t kChunkBytes = 64 * 1024;
 // Resampling may end a few frames past the header's count; what passes
@@ -101,8 +133,10 @@ bool SdlAudio::Open() {
         return m_device != 0;
     m_bTried = true;
     if (!m_bSubsystem) {
+        SilenceAlsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             m_bNoAudio = true; // remembered: no retry on every sound
+            SayNoSound();
             return false;
         }
         m_bSubsystem = true;
@@ -119,6 +153,7 @@ bool SdlAudio::Open() {
     m_device = SDL_OpenAudioDevice(NULL, 0, &want, &have, 0);
     if (m_device == 0) {
         m_bNoAudio = true;
+        SayNoSound();
         return false;
     }
     return true;

@@ -2,7 +2,9 @@
 // starts and closed once the last one has played out (an open device keeps
 // a thread busy even in silence); each sound stops the one playing and
 // starts at once. With no audio device (servers, containers) every call is
-// silent and cheap: a failed open is remembered and never retried.
+// silent and cheap: a failed open is remembered and never retried, and it
+// is said in one line on stderr, "brino: no sound: REASON" (the sound
+// library's own complaints, a screenful from ALSA, are silenced).
 //
 // Decisions:
 // - The device is opened in the play format of platform/WaveHeader.h (44.1

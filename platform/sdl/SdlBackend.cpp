@@ -1,8 +1,13 @@
 #include "platform/sdl/SdlBackend.h"
 
+#include "platform/sdl/X11MessageBox.h"
 #include "platform/window/WindowTypes.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include <cstring>
 
@@ -137,6 +142,7 @@ BackendWindow SdlBackend::CreateWindow(const WindowPlacement& placement) {
     BackendWindow id = m_nextId++;
     m_windows[id] = w;
     m_presented[id] = false;
+    m_scales[id] = placement.nScale;
     return id;
 }
 
@@ -159,6 +165,7 @@ void SdlBackend::PlaceWindow(BackendWindow window, const WindowPlacement& placem
     SDL_SetWindowSize(w, placement.cxSurface, placement.cySurface);
     SDL_SetWindowPosition(w, x, y);
     SDL_SetWindowTitle(w, placement.title.c_str());
+    m_scales[window] = placement.nScale;
 }
 
 SDL_Window* SdlBackend::Window(BackendWindow window) const {
@@ -190,6 +197,7 @@ void SdlBackend::DestroyWindow(BackendWindow window) {
         SDL_DestroyWindow(it->second);
         m_windows.erase(it);
         m_presented.erase(window);
+        m_scales.erase(window);
     }
 }
 
@@ -359,6 +367,29 @@ int SdlBackend::ShowMessageBox(BackendWindow owner, const std::string& text,
                           SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
                       IDOK, "OK"};
         count = 1;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != NULL && std::strcmp(driver, "x11") == 0) {
+        if (Display* display = XOpenDisplay(NULL)) {
+            XID xOwner = 0;
+            int nScale = std::max(1, static_cast<int>(std::floor(DisplayScaleFactor())));
+            SDL_SysWMinfo info;
+            SDL_VERSION(&info.version);
+            if (SDL_Window* w = Window(owner)) {
+                if (SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11)
+                    xOwner = info.info.x11.window;
+                auto it = m_scales.find(owner);
+                if (it != m_scales.end())
+                    nScale = it->second;
+            }
+            std::vector<std::string> labels = {"OK"};
+            if (count == 2)
+                labels.push_back("Cancel");
+            const int pressed = ShowX11MessageBox(display, xOwner, caption, text, labels, nScale);
+            XCloseDisplay(display);
+            if (pressed >= 0)
+                return buttons[pressed].buttonid;
+        }
     }
     SDL_MessageBoxData data;
     SDL_zero(data);

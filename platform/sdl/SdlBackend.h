@@ -19,6 +19,9 @@
 // - Keys reach the window layer as virtual-key codes: the digits (main row
 //   and keypad, by position) and Escape; Alt+F4 is a close request.
 // - The display's scale factor is its horizontal DPI over 96.
+// - Message boxes on X11 are our own (X11MessageBox.h), centred over their
+//   owner and enlarged by its scale, over a connection of their own; on
+//   other video drivers, or should that fail, SDL's.
 #pragma once
 
 #include "platform/sdl/SdlAudio.h"
@@ -67,6 +70,7 @@ private:
     SDL_Window* Window(BackendWindow window) const;
 
     std::map<BackendWindow, SDL_Window*> m_windows;
+    std::map<BackendWindow, int> m_scales; // each window's scale, for its dialogs
     // Windows whose surface holds a presented picture: an expose of theirs
     // is answered here.
     std::map<BackendWindow, bool> m_presented;

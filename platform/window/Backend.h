@@ -40,6 +40,7 @@ struct WindowPlacement {
     bool bDecorated;          // caption bar and border drawn by the desktop
     std::string title;        // caption text
     bool bFullScreen = false; // covers the screen, above any panel
+    int nScale = 1;           // the window's scale: dialogs over it are shown as large
 };
 
 struct BackendEvent {

@@ -2,12 +2,15 @@
 
 #include "platform/window/MessageReport.h"
 
+#include "platform/CodePage.h"
+
 #include <utility>
 
 namespace {
 
 MessageReportFn g_pfnReport = nullptr;
 const CMessageDetail* g_pInnermost = nullptr;
+int g_nBoxes = 0;
 
 } // namespace
 
@@ -29,11 +32,18 @@ std::string AfxCurrentMessageDetail() {
 }
 
 void AfxReportMessageBox(const std::string& text) {
+    ++g_nBoxes;
+    // Data text (program lines, pak paths) in the data's code page, host
+    // paths in UTF-8: both read right on a terminal.
     if (g_pfnReport != nullptr)
-        g_pfnReport(text, AfxCurrentMessageDetail());
+        g_pfnReport(DataTextToHost(text), DataTextToHost(AfxCurrentMessageDetail()));
+}
+
+int AfxMessageBoxCount() {
+    return g_nBoxes;
 }
 
 void AfxReportNotice(const std::string& text) {
     if (g_pfnReport != nullptr)
-        g_pfnReport(text, std::string());
+        g_pfnReport(DataTextToHost(text), std::string());
 }

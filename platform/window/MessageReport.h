@@ -18,8 +18,13 @@ typedef void (*MessageReportFn)(const std::string& text, const std::string& deta
 // Installs the reporter (NULL: none).
 void AfxSetMessageReport(MessageReportFn pfnReport);
 
-// Called by the window layer as it opens a box with `text`.
+// Called by the window layer as it opens a box with `text`. The reporter
+// gets text and detail as the data's code page reads them (CodePage.h).
 void AfxReportMessageBox(const std::string& text);
+
+// How many boxes the process has opened so far: a program whose boxes all
+// report errors ends with a failure status after any of them.
+int AfxMessageBoxCount();
 
 // A notice with no box: something the program does differently from what
 // its data asks (a sound it will not play), told with an empty detail.

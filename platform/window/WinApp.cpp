@@ -3,6 +3,8 @@
 
 #include "platform/window/WinApp.h"
 
+#include "platform/CodePage.h"
+
 #include "platform/ModulePath.h"
 #include "platform/window/MessageReport.h"
 #include "platform/window/WindowManager.h"
@@ -66,7 +68,8 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType) {
     WindowRecord* active = mgr.Find(mgr.ActiveWindow());
     AfxReportMessageBox(lpszText ? lpszText : "");
     return mgr.backend().ShowMessageBox(active ? active->backend : kNoBackendWindow,
-                                        lpszText ? lpszText : "", AfxGetAppName(), nType);
+                                        DataTextToHost(lpszText ? lpszText : ""), AfxGetAppName(),
+                                        nType);
 }
 
 void AfxPostQuitMessage(int nExitCode) {

@@ -79,6 +79,7 @@ HWND WindowManager::Add(CWnd* pWnd, const CREATESTRUCT& cs) {
         if (pWnd != NULL)
             rec.scale = pWnd->m_windowScale;
         place.bFullScreen = rec.scale.bFullScreen;
+        place.nScale = rec.scale.nScale;
         SizeSurface(rec, place.cxSurface, place.cySurface);
         rec.backend = backend().CreateWindow(place);
         if (rec.backend == kNoBackendWindow)
@@ -223,6 +224,7 @@ void WindowManager::Move(HWND hWnd, const RECT& rcWindow) {
         place.bDecorated = (rec->dwStyle & WS_CAPTION) == WS_CAPTION;
         place.title = rec->title;
         place.bFullScreen = rec->scale.bFullScreen;
+        place.nScale = rec->scale.nScale;
         backend().PlaceWindow(rec->backend, place);
         SizeSurface(*rec, place.cxSurface, place.cySurface);
     }

@@ -4,6 +4,8 @@
 
 #include "platform/window/Wnd.h"
 
+#include "platform/CodePage.h"
+
 #include "platform/window/FrameWnd.h"
 #include "platform/window/MessageReport.h"
 #include "platform/window/PaintDC.h"
@@ -393,8 +395,11 @@ int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
     WindowRecord* top = Manager().Find(Manager().TopLevelOf(m_hWnd));
     std::string caption = lpszCaption != NULL ? lpszCaption : AfxGetAppName();
     AfxReportMessageBox(lpszText ? lpszText : "");
+    // The text may carry data text (a program line): shown as the data's
+    // code page reads it.
     return Manager().backend().ShowMessageBox(top ? top->backend : kNoBackendWindow,
-                                              lpszText ? lpszText : "", caption, nType);
+                                              DataTextToHost(lpszText ? lpszText : ""), caption,
+                                              nType);
 }
 
 // --- Modal loop -----------------------------------------------------------

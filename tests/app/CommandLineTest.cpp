@@ -43,6 +43,8 @@ TEST(CommandLine, EachFormGivesItsStatusAndWritesWhereItShould) {
         {{"-h"}, 0, "--fullscreen", ""},
         {{"--version"}, 0, "brino 0.2.0\n", ""},
         {{"--bogus"}, kExitUsage, "", "Usage: brino"},
+        {{"--fulscreen"}, kExitUsage, "", "--fulscreen (did you mean --fullscreen?)"},
+        {{"--dryrun", "."}, kExitUsage, "", "(did you mean --dry-run?)"},
         {{"--scale"}, kExitUsage, "", "Usage: brino"},
         {{"--scale", "0"}, kExitUsage, "", "--scale"},
         {{"--scale", "9"}, kExitUsage, "", "--scale"},

@@ -166,12 +166,9 @@ TEST_F(AppTest, FullScreenCoversTheScreenWithThePictureCentredOnBlack) {
         const int right = left + 320 * n, bottom = top + 240 * n;
         EXPECT_EQ(0x000000u, desktop.Pixel(left - 1, 540));
         EXPECT_EQ(0x000000u, desktop.Pixel(960, top - 1));
-        // The view's sunken edge: a grey pixel, then a black one.
-        EXPECT_EQ(0x808080u, desktop.Pixel(left, top));
-        EXPECT_EQ(0x808080u, desktop.Pixel(left + n - 1, top + n - 1));
-        EXPECT_EQ(0x000000u, desktop.Pixel(left + n, top + n));
-        EXPECT_EQ(SlotColour(0), desktop.Pixel(left + 2 * n, top + 2 * n));
-        EXPECT_EQ(SlotColour(0), desktop.Pixel(left + 318 * n - 1, top + 238 * n - 1));
+        // The whole picture, with no sunken edge over its outer pixels.
+        EXPECT_EQ(SlotColour(0), desktop.Pixel(left, top));
+        EXPECT_EQ(SlotColour(0), desktop.Pixel(right - 1, bottom - 1));
         EXPECT_EQ(0x000000u, desktop.Pixel(right, 540));
         EXPECT_EQ(0x000000u, desktop.Pixel(960, bottom));
         EXPECT_EQ(0x000000u, desktop.Pixel(1919, 1079));
@@ -238,6 +235,19 @@ TEST_F(AppTest, AViewThatFailsLeavesTheFrameOpenUntilClosed) {
     // The frame's own edge around an empty client area.
     EXPECT_EQ(0x808080u, desktop.Pixel(0, 0));
     EXPECT_EQ(0xFFFFFFu, desktop.Pixel(20, 15));
+}
+
+TEST_F(AppTest, EscapeClosesTheEmptyFrameLeftByAFailedLoad) {
+    config.nIntroFrames = 2;
+    WriteLauncherData(dir.path(), config, 1); // entry 1 missing
+    Enter();
+    desktop.ScriptKey(3000, 'A'); // other keys do nothing
+    desktop.ScriptKey(4000, VK_ESCAPE);
+    desktop.ScriptClose(9000);
+    CMyFrame frame(NULL, "", NULL);
+    EXPECT_EQ(0, frame.DoModal());
+    EXPECT_EQ(4000, desktop.Now());
+    EXPECT_TRUE(desktop.FirstWindow()->bDestroyed);
 }
 
 // A modal frame with no view that reports, when asked to close, whether its

@@ -4,6 +4,7 @@
 #include "tests/window/ChildProbe.h"
 
 #include "app/BRINO.h"
+#include "platform/window/MessageReport.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -47,12 +48,58 @@ TEST_F(ProgramTest, TheFrameworkEntryEndsWithStatusZeroAfterAClose) {
     EXPECT_TRUE(desktop.MessageBoxes().empty());
 }
 
+std::string g_reported; // what the reporter below was last told
+
+void Remember(const std::string& text, const std::string& detail) {
+    g_reported = text + ": " + detail;
+}
+
 TEST_F(ProgramTest, TheFrameworkEntryEndsWithStatusOneWithoutTheConfiguration) {
     ScopedChdir inDir(dir.path());
+    AfxSetMessageReport(Remember);
     EXPECT_EQ(1, AfxWinMain());
+    AfxSetMessageReport(NULL);
     ASSERT_EQ(1u, desktop.MessageBoxes().size());
     EXPECT_EQ("Error in init.txt", desktop.MessageBoxes()[0].text);
     EXPECT_TRUE(desktop.Windows().empty());
+    // Which file, and where it was looked for.
+    EXPECT_EQ("Error in init.txt: FILES\\BRINO.INI not found in " + fs::current_path().string(),
+              g_reported);
+}
+
+TEST_F(ProgramTest, TheExitStatusIsOneAfterAnyErrorBoxAndZeroOtherwise) {
+    const struct {
+        const char* what;
+        const char* program; // the button's program line
+        int nPakEntries;     // -1: all
+        int status;
+        const char* box; // the one box shown, or NULL
+    } cases[] = {
+        {"started", "INSTALL\\SETUP.EXE", -1, 0, NULL},
+        {"missing pak entry, closed by Escape", "INSTALL\\SETUP.EXE", 1, 1, "Error when load pak"},
+        {"nothing to start", "INSTALL\\NOTHERE.EXE", -1, 1, "Cannot start"},
+        {"directory cannot be entered", "NODIR\\SETUP.EXE", -1, 1, "Path error in txt file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        desktop = HeadlessBackend();
+        SetUp();
+        config.buttons[0].szProgram = c.program;
+        WriteLauncherData(dir.path(), config, c.nPakEntries);
+        InstallProbe(dir / "INSTALL/SETUP.EXE");
+        ScopedChdir inDir(dir.path());
+        desktop.ScriptClick(200, 2 + 5, 2 + 5);
+        desktop.ScriptKey(300, VK_ESCAPE);
+        desktop.ScriptClose(5000);
+        EXPECT_EQ(c.status, AfxWinMain());
+        ASSERT_EQ(c.box != NULL, !desktop.MessageBoxes().empty());
+        if (c.box != NULL) {
+            EXPECT_EQ(0u, desktop.MessageBoxes()[0].text.rfind(c.box, 0))
+                << desktop.MessageBoxes()[0].text;
+        }
+        EXPECT_LT(desktop.Now(), 5000) << "ended by the script's close";
+    }
 }
 
 } // namespace

@@ -227,7 +227,11 @@ class Run:
         return m.group(1).replace("\\", "/")
 
     # --- data ---------------------------------------------------------------
-    def make_data(self, intro=4, buttons=2, pak_entries=None, method="lz", program="PROG\\RUN ME.EXE"):
+    def make_data(self, intro=4, buttons=2, pak_entries=None, method="lz", program="PROG\\RUN ME.EXE",
+                  programs=None, program_file="run me.exe", encoding="utf-8"):
+        """The test data; `programs` gives each button its own line, written
+        in `encoding` (the INI's single-byte code page), and the recorder
+        is copied to prog/`program_file`."""
         frames = INTRO[:intro] + [c for k in range(buttons) for c in BUTTON_FRAMES[k]]
         files = []
         for i, color in enumerate(frames):
@@ -243,13 +247,13 @@ class Run:
         # The program sits in a lower-case directory, as after a copy from a CD;
         # the blank in its name must not split its argv[0].
         os.makedirs(os.path.join(self.dir, "prog"))
-        shutil.copy(self.args.recorder, os.path.join(self.dir, "prog", "run me.exe"))
+        shutil.copy(self.args.recorder, os.path.join(self.dir, "prog", program_file))
         lines = ["SOUND\\TICK.WAV", "SOUND\\PRESS.WAV", str(buttons), str(intro),
                  str(INTRO_PERIOD), "3", str(BUTTON_PERIOD), "FILES\\SCREEN.PAK", "%dx%d" % (W, H)]
         for k in range(buttons):
-            lines += ["%d,%d,%d,%d" % AREAS[k], "-1,-1,-1,-1", program]
+            lines += ["%d,%d,%d,%d" % AREAS[k], "-1,-1,-1,-1", programs[k] if programs else program]
         with open(os.path.join(self.dir, "files", "brino.ini"), "wb") as f:
-            f.write(("\r\n".join(lines) + "\r\n").encode())
+            f.write(("\r\n".join(lines) + "\r\n").encode(encoding))
 
     # --- display and process --------------------------------------------------
     def start_display(self):
@@ -320,9 +324,12 @@ class Run:
             return f.read()
 
     def err(self):
-        """brino's standard error, less the lines Wine's emulation adds."""
-        with open(self.err_path, errors="replace") as f:
-            return "".join(l for l in f if not (self.wine and l.startswith("qemu: ")))
+        """brino's standard error as UTF-8 (bytes that are not: U+FFFD), less
+        the lines Wine's emulation adds."""
+        with open(self.err_path, "rb") as f:
+            text = f.read().decode("utf-8", errors="replace")
+        return "".join(l for l in text.splitlines(True)
+                       if not (self.wine and l.startswith("qemu: ")))
 
     def data_arg(self):
         """The data directory as the program is given it on its command line."""
@@ -512,8 +519,13 @@ def check_placement(run, win, scale=1):
 def start_screen(run, *args):
     """The display, the test data and the launcher with `args`; returns its
     window and the surface's placement (checked) as (win, x, y)."""
+    return start_screen_with(run, list(args))
+
+
+def start_screen_with(run, args, **data):
+    """start_screen with make_data's keywords `data`."""
     run.start_display()
-    run.make_data()
+    run.make_data(**data)
     run.start_brino(*args)
     win = run.find_window()
     x, y = check_placement(run, win)
@@ -578,6 +590,8 @@ def scenario_close(run):
 
 
 def scenario_bad_pak(run):
+    """A pak with too few entries: "Error when load pak", with the file and
+    why on stderr; the empty frame stays until Escape closes it; status 1."""
     # Two entries for a table of 4 + 2 x 3: entry 2 cannot be read.
     run.start_display()
     run.make_data(pak_entries=2)
@@ -594,12 +608,54 @@ def scenario_bad_pak(run):
     if run.proc.poll() is not None:
         fail("launcher ended instead of keeping its empty frame")
     run.x("xdotool", "windowfocus", "--sync", win)
-    run.x("xdotool", "key", "alt+F4")
+    run.x("xdotool", "key", "Escape")
     status = run.wait_exit(10)
     if status is None:
-        fail("launcher did not close")
+        fail("Escape did not close the empty frame")
+    if status != 1:
+        fail("exit status %d after \"Error when load pak\", expected 1" % status)
     if os.path.exists(run.record):
         fail("a program was started")
+    if not run.wine and not re.search(r"^brino: Error when load pak: FILES\\SCREEN\.PAK: \S",
+                                      run.err(), re.M):
+        fail("stderr does not name the pak file and why: %r" % run.err())
+
+
+def scenario_box_scale(run):
+    """"Error when load pak" at scale 1 and at scale 2: the box is centred over
+    the launcher's window both times, and at scale 2 it is the scale-1 box
+    with every pixel doubled, pixel for pixel."""
+    run.start_display()
+    run.make_data(pak_entries=2)
+    shots = []
+    for scale in (1, 2):
+        run.start_brino("--scale", str(scale))
+        box = run.find_named("brino")
+        time.sleep(0.5)  # mapped, then painted
+        bx, by, bw, bh = run.geometry(box)
+        # The box comes while the window is being made, before it is shown:
+        # where it will be is what the placement rule says.
+        ww, wh = W * scale, H * scale
+        wx, wy = (run.metrics["work"][2] - ww) // 2, (run.metrics["work"][3] - wh) // 2
+        if abs((bx + bw // 2) - (wx + ww // 2)) > 1 or abs((by + bh // 2) - (wy + wh // 2)) > 1:
+            fail("scale %d: box at %d,%d %dx%d is not centred over the window at %d,%d %dx%d"
+                 % (scale, bx, by, bw, bh, wx, wy, ww, wh))
+        run.screenshot(os.path.join(run.args.shots, "e2e-box-scale%d.png" % scale))
+        shots.append((bw, bh, run.grab(bx, by, bw, bh)))
+        run.x("xdotool", "windowfocus", "--sync", box)
+        run.x("xdotool", "key", "Return")
+        run.x("xdotool", "windowfocus", "--sync", run.find_window())
+        run.x("xdotool", "key", "Escape")
+        if run.wait_exit(10) != 1:
+            fail("scale %d: the launcher did not end with status 1 after Escape" % scale)
+    (w1, h1, one), (w2, h2, two) = shots
+    if (w2, h2) != (2 * w1, 2 * h1):
+        fail("box %dx%d at scale 2, expected %dx%d" % (w2, h2, 2 * w1, 2 * h1))
+    for y in range(h2):
+        for x in range(w2):
+            if two[y][x] != one[y // 2][x // 2]:
+                fail("scale-2 box pixel %d,%d is %s, the scale-1 box's %d,%d is %s"
+                     % (x, y, two[y][x], x // 2, y // 2, one[y // 2][x // 2]))
 
 
 def scenario_tools(run):
@@ -665,7 +721,7 @@ def scenario_messages(run):
              ("frames declaring 4 GiB",
               "brino: Error when load pak: the 16 pictures decode to 4294967296 bytes (4 GiB), "
               "more than the memory budget of "),
-             ("archive short of entries", "brino: Error when load pak\n")]
+             ("archive short of entries", "brino: Error when load pak: FILES\\SCREEN.PAK: ")]
     for what, expected in cases:
         clear_dir(run)
         if what.startswith("malformed"):
@@ -762,12 +818,13 @@ def frame_pixel(i, px, py):
     return tuple(c // 2 for c in color) if mx <= px < mx + 20 and my <= py < my + 20 else color
 
 
-def check_scaled_picture(run, x, y, scale, frame):
+def check_scaled_picture(run, x, y, scale, frame, edge=EDGE):
     """The view's part of the surface shows `frame` with each picture pixel
-    an exact scale x scale square, pixel for pixel. The view's client area
-    starts inside its 2-pixel edge; its last 2 surface pixels are edge too."""
-    inner = (W - 2 * EDGE, H - 2 * EDGE)
-    shot = run.grab(x + EDGE * scale, y + EDGE * scale, inner[0] * scale, inner[1] * scale)
+    an exact scale x scale square, pixel for pixel. In a window the view's
+    client area starts inside its 2-pixel edge and its last 2 surface pixels
+    are edge too; in full screen (edge 0) the whole picture shows."""
+    inner = (W - 2 * edge, H - 2 * edge)
+    shot = run.grab(x + edge * scale, y + edge * scale, inner[0] * scale, inner[1] * scale)
     for py in range(inner[1]):
         for px in range(inner[0]):
             block = {shot[py * scale + b][px * scale + a] for a in range(scale) for b in range(scale)}
@@ -816,8 +873,9 @@ def scenario_scale2(run):
 
 
 def scenario_fullscreen(run):
-    """--fullscreen: the window covers the screen, the picture is centred at
-    the largest scale that fits (3 for 320x240 on 1024x768), black around."""
+    """--fullscreen: the window covers the screen, the whole picture (no
+    sunken edge over it) is exactly centred at the largest scale that fits
+    (3 for 320x240 on 1024x768), black all around."""
     run.start_display()
     run.make_data()
     run.start_brino("--fullscreen")
@@ -826,21 +884,21 @@ def scenario_fullscreen(run):
     if (x, y, w, h) != (0, 0, 1024, 768):
         fail("full-screen window at %d,%d size %dx%d" % (x, y, w, h))
     left, top = (1024 - 3 * W) // 2, (768 - 3 * H) // 2
-    watch(run, left + 3 * (EDGE + 200), top + 3 * (EDGE + 100),
+    watch(run, left + 3 * 200, top + 3 * 100,
           stop=lambda s: close_to(s[-1], INTRO[-1]), timeout=15)
     run.screenshot(os.path.join(run.args.shots, "e2e-fullscreen.png"))
-    for corner in ((0, 0), (left - 1, 384), (1023, 767), (512, top - 1), (512, top + 3 * H)):
+    for corner in ((0, 0), (left - 1, 384), (1023, 767), (512, top - 1), (512, top + 3 * H),
+                   (left + 3 * W, 384)):
         if not close_to(run.pixel(*corner), (0, 0, 0)):
             fail("outside the picture at %s: %s, expected black" % (corner,
                                                                       run.pixel(*corner)))
-    check_scaled_picture(run, left, top, 3, len(INTRO) - 1)
+    check_scaled_picture(run, left, top, 3, len(INTRO) - 1, edge=0)
     run.x("xdotool", "mousemove", "--sync", "5", "5", "click", "1")  # beside the picture
     time.sleep(0.5)
     if run.proc.poll() is not None:
         fail("a click beside the picture ended the launcher")
     l, t, r, b = AREAS[0]
-    run.x("xdotool", "mousemove", "--sync", str(left + 3 * (EDGE + l)),
-          str(top + 3 * (EDGE + t)), "click", "1")
+    run.x("xdotool", "mousemove", "--sync", str(left + 3 * l), str(top + 3 * t), "click", "1")
     wait_for_program(run)
 
 
@@ -919,6 +977,66 @@ def scenario_dry_run(run):
     expect_nothing_started(run, "the dry run started the program")
 
 
+def scenario_dry_run_fails(run):
+    """--dry-run on a button whose program does not exist: the launcher says
+    "cannot start: no such file", as the real run would, and ends with 1."""
+    _, x, y = start_screen_with(run, ["--dry-run", "--mute"], program="PROG\\NOTHERE.EXE")
+    watch(run, *picture_probe(x, y), stop=lambda s: close_to(s[-1], INTRO[-1]), timeout=15)
+    click_area(run, x, y, 0)
+    status = run.wait_exit(15)
+    if status != 1:
+        fail("a dry run that cannot start ended with status %s, expected 1" % status)
+    if run.out() != "cannot start: no such file\n":
+        fail("dry run printed %r" % run.out())
+    expect_nothing_started(run, "the dry run started something")
+
+
+def scenario_accents(run):
+    """A program line with accents in Windows-1252 finds the program named
+    in UTF-8 in another case, and a missing one is named correctly in its
+    message box and on stderr."""
+    programs = ["PROG\\\u00dcBER UNS.EXE", "PROG\\\u00c4RGER.EXE"]
+    _, x, y = start_screen_with(run, [], programs=programs, program_file="\u00fcber uns.exe",
+                                encoding="cp1252")
+    watch(run, *picture_probe(x, y), stop=lambda s: close_to(s[-1], INTRO[-1]), timeout=15)
+    click_area(run, x, y, 0)
+    wait_for_program(run)
+    # Button 2's program does not exist: its box and stderr name it in UTF-8.
+    os.remove(run.record)
+    run.start_brino()
+    win = run.find_window()
+    watch(run, *picture_probe(x, y), stop=lambda s: close_to(s[-1], INTRO[-1]), timeout=15)
+    focus(run, win)
+    run.x("xdotool", "key", "2")
+    box = run.find_named("brino")
+    run.screenshot(os.path.join(run.args.shots, "e2e-accents-cannot-start.png"))
+    run.x("xdotool", "windowfocus", "--sync", box)
+    run.x("xdotool", "key", "Return")
+    status = run.wait_exit(15)
+    if status != 1:
+        fail("exit status %s after \"Cannot start\", expected 1" % status)
+    want = "brino: Cannot start PROG\\\u00c4RGER.EXE: no such file"
+    if want not in run.err():
+        fail("stderr %r lacks %r" % (run.err(), want))
+
+
+def scenario_no_sound(run):
+    """With SDL's usual audio drivers and no sound device (as on a server or
+    in a container), stderr holds one line at most, not the sound library's
+    screenful; a machine with a device plays and says nothing."""
+    run.extra_env["SDL_AUDIODRIVER"] = None
+    win, x, y = start_screen(run)
+    watch(run, *picture_probe(x, y), stop=lambda s: close_to(s[-1], INTRO[-1]), timeout=15)
+    focus(run, win)
+    run.x("xdotool", "key", "Escape")
+    expect_closed(run, 10, "launcher did not close on Escape")
+    lines = run.err().splitlines()
+    if len(lines) > 1 or any("ALSA lib" in l for l in lines):
+        fail("stderr without a sound device: %r" % lines)
+    if lines and not lines[0].startswith("brino: no sound: "):
+        fail("stderr without a sound device: %r" % lines)
+
+
 def scenario_command_line(run):
     """--help, --version, a bad option and a missing DIR: their exit status
     and where they write; no window is needed for any of them."""
@@ -988,7 +1106,8 @@ def read_record(run, timeout=5):
     if not os.path.exists(run.record):
         return None
     time.sleep(0.2)  # the recorder writes its lines at once; let it finish
-    return dict(l.split("=", 1) for l in open(run.record).read().split("\n") if "=" in l)
+    return dict(l.split("=", 1) for l in open(run.record, errors="replace").read().split("\n")
+                    if "=" in l)
 
 
 def stand_in_opener(run):
@@ -1071,7 +1190,11 @@ def scenario_missing(run):
         fail("launcher ended before the box was answered")
     run.x("xdotool", "windowfocus", "--sync", box)
     run.x("xdotool", "key", "Return")
-    expect_closed(run, 10, "launcher did not close after the box")
+    status = run.wait_exit(10)
+    if status is None:
+        fail("launcher did not close after the box")
+    if status != 1:
+        fail("exit status %d after \"Cannot start\", expected 1" % status)
     if read_record(run, timeout=1.5) is not None:
         fail("something was started")
 
@@ -1159,6 +1282,8 @@ def wine_processes(run):
 SCENARIOS = {"click": scenario_click, "close": scenario_close, "bad_pak": scenario_bad_pak,
              "tools": scenario_tools, "scale2": scenario_scale2, "fullscreen": scenario_fullscreen,
              "key2": scenario_key2, "escape": scenario_escape, "dry_run": scenario_dry_run,
+             "dry_run_fails": scenario_dry_run_fails, "accents": scenario_accents,
+             "no_sound": scenario_no_sound, "box_scale": scenario_box_scale,
              "command_line": scenario_command_line, "messages": scenario_messages,
              "make": scenario_make, "document": scenario_document, "link": scenario_link,
              "missing": scenario_missing, "linux_wine": scenario_linux_wine,

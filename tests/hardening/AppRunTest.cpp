@@ -138,7 +138,7 @@ TEST_F(AppRunTest, APakFileThatCannotBeReadShowsErrorWhenLoadPak) {
         c.damage();
         HeadlessBackend run;
         run.ScriptClose(500);
-        EXPECT_EQ(0, RunProgramOn(run));
+        EXPECT_EQ(1, RunProgramOn(run)); // after an error box
         EXPECT_EQ(500, run.Now());
         EXPECT_EQ(std::vector<std::string>{"Error when load pak"}, Texts(run));
         EXPECT_TRUE(run.Processes().empty());
@@ -167,7 +167,7 @@ TEST_F(AppRunTest, FilesWithoutReadPermissionGiveTheirMessages) {
     ASSERT_EQ(0, ::chmod(pak.c_str(), 0));
     HeadlessBackend run;
     run.ScriptClose(500);
-    EXPECT_EQ(0, RunProgramOn(run));
+    EXPECT_EQ(1, RunProgramOn(run)); // after an error box
     EXPECT_EQ(std::vector<std::string>{"Error when load pak"}, Texts(run));
 
     const std::string ini = dir / "FILES/BRINO.INI";

@@ -34,7 +34,8 @@ protected:
         WriteLauncherData(dir.path(), config);
         on.ScriptClick(100, 2 + 5, 2 + 5);
         ScopedChdir inDir(dir.path());
-        EXPECT_EQ(0, AfxWinMain());
+        const int status = AfxWinMain();
+        EXPECT_EQ(TextsOf(on).empty() ? 0 : 1, status); // 1 after any box
     }
     std::vector<std::string> Texts() const { return TextsOf(desktop); }
     static std::vector<std::string> TextsOf(const HeadlessBackend& on) {

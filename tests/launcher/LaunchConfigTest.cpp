@@ -180,14 +180,16 @@ TEST(ViewConfig, MalformedFilesAreRefusedWithTheMessageAndNoOverrun) {
         const char* what;
         std::string find;
         std::string replace;
+        std::string problem = ""; // the start of the first finding, when it matters
     } cases[] = {
         {"over-long sound path", "SOUND\\TICK.WAV", std::string(300, 'A')},
         {"over-long pak path", "FILES\\SCREEN.PAK", std::string(260, 'P')},
         {"over-long number line", "\r\n24\r\n", "\r\n" + std::string(250, '1') + "\r\n"},
         {"number beyond int", "\r\n80\r\n", "\r\n99999999999\r\n"},
         {"size line without x", "640x480", "640X480"},
-        {"size line with bare LF", "640x480\r\n", "640x480\n"},
-        {"area line with bare LF", "40,380,190,420\r\n", "40,380,190,420\n"},
+        {"size line with bare LF", "640x480\r\n", "640x480\n", "line 9: ends with LF alone"},
+        {"area line with bare LF", "40,380,190,420\r\n", "40,380,190,420\n",
+         "line 10: ends with LF alone"},
         {"area line with three fields", "60,300,170,370", "60,300,170"},
         {"over-long program path", "TOUR\\TOUR.EXE", std::string(5000, 'T')},
     };
@@ -199,7 +201,8 @@ TEST(ViewConfig, MalformedFilesAreRefusedWithTheMessageAndNoOverrun) {
         Reading r;
         Read(s, r);
         EXPECT_FALSE(r.ok) << c.what;
-        EXPECT_FALSE(r.problems.empty()) << c.what;
+        ASSERT_FALSE(r.problems.empty()) << c.what;
+        EXPECT_EQ(0u, r.problems[0].rfind(c.problem, 0)) << r.problems[0];
         // The refusal's message comes after the reading, from the launcher.
         EXPECT_TRUE(r.sink.messages.empty()) << c.what;
         // Every string member stays terminated within its buffer.
@@ -305,12 +308,14 @@ TEST(FrameConfig, ReadsOnlyThePictureSize) {
         std::string bytes;
         BOOL ok;
         int cx, cy;
+        std::string problem = ""; // part of the finding, when it matters
     } cases[] = {
         {Example(), TRUE, 640, 480},
         {Example("\n"), TRUE, 640, 480},
         {"1\n2\n3\n4\n5\n6\n7\n8\n 320x 200\r\n", TRUE, 320, 200},
         {"1\n2\n3\n4\n5\n6\n7\n8\n320*200\r\n1,2,3,4\r\n", FALSE, 0, 0},
         {"1\n2\n3\n4\n5\n6\n7\n8\n0x200\r\n", FALSE, 0, 200},
+        {"1\n2\n3\n4\n5\n6\n7\n8\n640x480\n1,2,3,4\n", FALSE, 0, 0, "ends with LF alone"},
         {"", FALSE, 0, 0},
     };
     for (const Case& c : cases) {
@@ -319,6 +324,7 @@ TEST(FrameConfig, ReadsOnlyThePictureSize) {
         std::string problem;
         EXPECT_EQ(ReadFrameConfig(INI_FILE, &cx, &cy, &problem), c.ok) << c.bytes;
         EXPECT_EQ(problem.empty(), c.ok != FALSE) << c.bytes;
+        EXPECT_NE(std::string::npos, problem.find(c.problem)) << problem;
         if (c.ok) {
             EXPECT_EQ(cx, c.cx);
             EXPECT_EQ(cy, c.cy);

@@ -95,14 +95,14 @@ const BadProject kCases[] = {
                  "frames = [\"art/go_0.png\", \"art/go_0.png\"]\narea = [0, 0, 1, 1]\n"
                  "program = \"GO\"\n");
      },
-     "button 1 (\"Two\") has 2 frames, button 0 has 1: every button needs the same number"},
+     "button 2 (\"Two\") has 2 frames, button 1 has 1: every button needs the same number"},
     {"missing pattern", [](const std::string& d) { Replace(d, "art/go_*.png", "art/stop_*.png"); },
-     "brino.toml: button 0 frames: 'art/stop_*.png' matches no file"},
+     "brino.toml: button 1 frames: 'art/stop_*.png' matches no file"},
     {"missing file", [](const std::string& d) { Replace(d, "art/go_*.png", "art/go.png"); },
      "'art/go.png' does not exist"},
     {"area outside the picture",
      [](const std::string& d) { Replace(d, "area = [1, 1, 6, 4]", "area = [1, 1, 9, 4]"); },
-     "button 0 (\"Go\"): area [1, 1, 9, 4] is not on the 8x6 picture"},
+     "brino.toml:16: button 1 (\"Go\"): area [1, 1, 9, 4] is not on the 8x6 picture"},
     {"area below the picture",
      [](const std::string& d) { Replace(d, "area = [1, 1, 6, 4]", "area = [1, 6, 6, 6]"); },
      "area [1, 6, 6, 6] is not on the 8x6 picture"},
@@ -110,7 +110,7 @@ const BadProject kCases[] = {
      [](const std::string& d) {
          Replace(d, "area = [1, 1, 6, 4]", "area = [1, 1, 6, 4]\narea2 = [5, 1, 2, 4]");
      },
-     "area2 [5, 1, 2, 4] is not on the 8x6 picture"},
+     "brino.toml:17: button 1 (\"Go\"): area2 [5, 1, 2, 4] is not on the 8x6 picture"},
     {"11 buttons",
      [](const std::string& d) { Replace(d, "[[button]]", Buttons(10) + "[[button]]"); },
      "button count 11 is outside 0..10"},
@@ -223,6 +223,20 @@ TEST(BadProject, RefusedWithItsMessageAndNothingWritten) {
         EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 2)
             << "a directory was left beside the data directory";
     }
+}
+
+// An area off the picture is one problem, at its own line: the second area
+// the author did not write (a copy of the first) says nothing.
+TEST(BadProject, AnAreaOffThePictureIsOneProblemAtItsLine) {
+    TempDir tmp;
+    WriteSmallProject(tmp / "project");
+    Replace(tmp / "project", "area = [1, 1, 6, 4]", "area = [1, 1, 9, 4]");
+    BuildResult r;
+    EXPECT_FALSE(BuildDataDir(tmp / "project/brino.toml", tmp / "out", BuildOptions(), &r));
+    ASSERT_EQ(1u, r.problems.size());
+    EXPECT_EQ((tmp / "project/brino.toml") +
+                  ":16: button 1 (\"Go\"): area [1, 1, 9, 4] is not on the 8x6 picture",
+              r.problems[0]);
 }
 
 } // namespace

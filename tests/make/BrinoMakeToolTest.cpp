@@ -30,6 +30,13 @@ TEST(BrinoMakeTool, VersionHelpAndUsageErrors) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(Make(bad).status, 2);
     }
+    // Mistyped commands and options are answered with the nearest one.
+    r = Make("biuld a b");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("brino-make: did you mean build?"), std::string::npos) << r.err;
+    r = Make("build --quite a b");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("brino-make: did you mean --quiet?"), std::string::npos) << r.err;
 }
 
 TEST(BrinoMakeTool, BuildsAndCarriesTheAuthorsFilesOver) {
@@ -39,7 +46,7 @@ TEST(BrinoMakeTool, BuildsAndCarriesTheAuthorsFilesOver) {
         "build " + ShellQuote(tmp / "project/brino.toml") + " " + ShellQuote(tmp / "out");
     ProcessResult r = Make(build);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("warning: line 12: button 0: program 'GO.SH' does not exist"),
+    EXPECT_NE(r.err.find("warning: line 12: button 1: program 'GO.SH' does not exist"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(ReadFileBytes(tmp / "out/FILES/BRINO.INI"),

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <spng.h>
 
@@ -118,4 +119,29 @@ TEST(PictureInput, BmpGreyAndTrueColourFramesBuild) {
     std::string error;
     ASSERT_TRUE(ReadBmpFile(tmp / "project/art/go_0.bmp", &bmp24, &error)) << error;
     EXPECT_TRUE(SamePicture(frames[2], bmp24));
+}
+
+// A top-down BMP, as many programs write, which the launcher's loader
+// refuses: brino-make reads it and the frame comes out the right way up.
+TEST(PictureInput, ATopDownBmpBuildsTheRightWayUp) {
+    TempDir tmp;
+    WriteSmallProject(tmp / "project");
+    const IndexedPicture picture = TestPicture(8, 6, 3, 16);
+    std::vector<uint8_t> image = BmpFileImage(picture); // bottom-up, 8 bits
+    const size_t rows = image.size() - 6 * 8;
+    std::vector<uint8_t> flipped(image.begin(), image.begin() + rows);
+    for (int y = 5; y >= 0; --y) // stored rows reversed: the top row first
+        flipped.insert(flipped.end(), image.begin() + rows + 8 * y,
+                       image.begin() + rows + 8 * y + 8);
+    const int32_t negative = -6;
+    std::memcpy(&flipped[22], &negative, 4); // biHeight
+    WriteFileBytes(tmp / "project/art/intro_0.png", flipped);
+
+    BuildResult r;
+    ASSERT_TRUE(BuildDataDir(tmp / "project/brino.toml", tmp / "out", BuildOptions(), &r))
+        << (r.problems.empty() ? "" : r.problems[0]);
+    SourcePicture expected;
+    expected.indexed = true;
+    expected.palettized = picture;
+    EXPECT_TRUE(SamePicture(DecodeFrames(tmp / "out")[0], expected));
 }

@@ -79,3 +79,31 @@ TEST(BrinoPakPictures, FilesThePictureObjectRefusesAreNotPacked) {
         EXPECT_NE(Tool("list " + ShellQuote(pak)).out.find("no picture"), std::string::npos);
     }
 }
+
+TEST(BrinoPakPictures, ARefusedBmpIsExplainedAndPointedToBrinoMake) {
+    TempDir dir;
+    SavePicture(dir / "good.bmp", 8, 8, 8);
+    const std::string good = ReadFileBytes(dir / "good.bmp");
+    std::string topDown = good;
+    topDown.replace(22, 4, "\xF8\xFF\xFF\xFF", 4); // biHeight -8
+    std::string bits7 = good;
+    bits7[14 + 14] = 7;
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says;
+        bool bMakeReads;
+    } cases[] = {
+        {"top.bmp", topDown, ": a top-down BMP (negative height); brino-make build reads it", true},
+        {"seven.bmp", bits7, ": 7 bits per pixel (--raw", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(dir / c.name, c.bytes);
+        ProcessResult r =
+            Tool("pack " + ShellQuote(dir / "x.pak") + " " + ShellQuote(dir / c.name));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(c.bMakeReads, r.err.find("brino-make") != std::string::npos) << r.err;
+    }
+}

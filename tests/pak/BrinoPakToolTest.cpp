@@ -139,6 +139,7 @@ TEST(BrinoPakTool, BadArgumentsAndHelp) {
     WriteFileBytes(dir / "a.bmp", Image(50, 1));
     const std::string pak = dir / "a.pak";
     ASSERT_EQ(Tool("pack --raw " + Q(pak) + " " + Q(dir / "a.bmp")).status, 0);
+    WriteFileBytes(dir / "notes.txt", std::string("Plain words, not a pak archive.\n"));
     struct Case {
         std::string args;
         int status;
@@ -150,9 +151,11 @@ TEST(BrinoPakTool, BadArgumentsAndHelp) {
         {"pack " + Q(dir / "b.pak") + " " + Q(dir / "nope.bmp"), 2},
         {"list", 2},
         {"list " + Q(dir / "nope.pak"), 2},
+        {"list " + Q(dir / "notes.txt"), 1}, // not an archive: no entries, and it says so
         {"list " + Q(pak) + " --count x", 2},
         {"list " + Q(pak) + " --count 0", 2},
         {"list " + Q(pak) + " --bogus", 2},
+        {"lst " + Q(pak), 2}, // "did you mean 'list'?" (checked below)
         {"extract " + Q(pak) + " 0 " + Q(dir / "o.bmp"), 1}, // not a picture: nothing written
         {"extract " + Q(pak) + " 65536 " + Q(dir / "o.raw") + " --raw", 2},
         {"extract " + Q(pak) + " -1 " + Q(dir / "o.raw") + " --raw", 2},
@@ -169,9 +172,12 @@ TEST(BrinoPakTool, BadArgumentsAndHelp) {
     }
     EXPECT_FALSE(FileExists(dir / "b.pak"));
     EXPECT_FALSE(FileExists(dir / "o.bmp"));
-    for (const char* cmd :
-         {"--help", "pack --help", "list --help", "extract --help", "verify --help",
-          "bench --help"}) {
+    // Mistyped commands and options are answered with the nearest one.
+    EXPECT_NE(Tool("lst " + Q(pak)).err.find("(did you mean 'list'?)"), std::string::npos);
+    EXPECT_NE(Tool("list " + Q(pak) + " --cont 2").err.find("(did you mean --count?)"),
+              std::string::npos);
+    for (const char* cmd : {"--help", "pack --help", "list --help", "extract --help",
+                            "verify --help", "bench --help"}) {
         ProcessResult r = Tool(cmd);
         EXPECT_EQ(r.status, 0) << cmd;
         EXPECT_NE(r.out.find("usage: brino-pak"), std::string::npos) << cmd;

@@ -3,6 +3,7 @@
 // whichever allocation or lock fails.
 #include "pak/PakReader.h"
 #include "pak/PakDirectory.h"
+#include "pak/PakEntryProblem.h"
 #include "pak/PakLzEncode.h"
 #include "platform/FaultInjection.h"
 #include "platform/File.h"
@@ -436,4 +437,33 @@ TEST_F(PakReader, ShortReadOfDirectoryValueOrHeaderFailsWhereZerosWouldLoad) {
         EXPECT_NE(inspect.ReadEntry(c.entry).problem, "");
         EXPECT_EQ(inspect.ReadEntry(0).problem, "");
     }
+}
+
+TEST_F(PakReader, AFailingEntryIsExplainedByTheStepThatFails) {
+    const Bytes img = Image(30, 4); // 44 bytes, stored
+    const Bytes whole = BuildArchive(
+        {{img, static_cast<uint32_t>(img.size()), 0}, {img, static_cast<uint32_t>(img.size()), 0}});
+    // 4 + 8 bytes before entry 0 (12 to 71); entry 1's header at 76 to 87,
+    // its data at 88 to 131.
+    const struct {
+        const char* what;
+        size_t keep; // bytes of the archive kept
+        WORD entry;
+        const char* problem;
+    } cases[] = {
+        {"past the directory", whole.size(), 40,
+         "cut at byte 132, before entry 40's place in the directory (bytes 164 to 167)"},
+        {"header cut", 80, 1, "cut at byte 80 of entry 1 (its header needs bytes 76 to 87)"},
+        {"data cut", 100, 1, "cut at byte 100 of entry 1 (its data needs bytes 88 to 131)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Write(Bytes(whole.begin(), whole.begin() + c.keep));
+        EXPECT_EQ(LoadPakEntry(path.c_str(), c.entry), nullptr);
+        EXPECT_EQ(c.problem, PakEntryProblem(path.c_str(), c.entry));
+    }
+    Bytes tiny = BuildArchive({{Bytes(4, 0), 4, 0}});
+    EXPECT_EQ("entry 0 declares 4 decoded bytes, which no picture has",
+              PakEntryProblem(Write(tiny).c_str(), 0));
+    EXPECT_EQ("not found", PakEntryProblem((m_dir / "NOPE.PAK").c_str(), 0));
 }

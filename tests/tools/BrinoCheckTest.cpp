@@ -137,10 +137,11 @@ TEST(BrinoCheck, UsageErrorsAndUnreadableInput) {
         std::string args;
         const char* err;
     } cases[] = {
-        {"--bogus", "unknown option --bogus"},
+        {"--bogus", "unknown option --bogus\n"}, // nothing close: no suggestion
+        {"--jsn", "unknown option --jsn (did you mean --json?)"},
         {"a b", "too many arguments"},
         {ShellQuote(dir / "missing"), "cannot read directory"},
-        {ShellQuote(dir.path()), "cannot read"}, // no FILES/BRINO.INI
+        {ShellQuote(dir.path()), "FILES\\BRINO.INI not found in "}, // no FILES/BRINO.INI
     };
     for (const Case& c : cases) {
         ProcessResult r = Check(c.args);
@@ -189,14 +190,14 @@ TEST(BrinoCheck, StartsSayHowEachButtonWouldStart) {
                    "  ]\n}\n"),
         std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("\"line 12: button 0: program 'DEMO\\\\PLAY.EXE': Windows programs need "
+    EXPECT_NE(r.out.find("\"line 12: button 1: program 'DEMO\\\\PLAY.EXE': Windows programs need "
                          "Wine, which is not installed\""),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("\"line 21: button 3: program 'NOPE.EXE' does not exist\""),
+    EXPECT_NE(r.out.find("\"line 21: button 4: program 'NOPE.EXE' does not exist\""),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("\"line 24: button 4: directory 'MISSING' cannot be entered"),
+    EXPECT_NE(r.out.find("\"line 24: button 5: directory 'MISSING' cannot be entered"),
               std::string::npos)
         << r.out;
     EXPECT_EQ(r.out.find("INDEX.HTM'"), std::string::npos) << "a document with an opener is fine";

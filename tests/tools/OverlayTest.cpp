@@ -60,10 +60,11 @@ TEST(Overlay, OutlinesSitOnTheAreasOfTheLastIntroFrame) {
     struct Area {
         int l, t, r, b;
         uint8_t red, green, blue;
+        int xInside, yInside; // off the number, off the hidden strip
     };
-    const Area areas[] = {{5, 6, 30, 25, 255, 0, 255},    // button 0, first area: magenta
-                          {40, 2, 55, 12, 0, 255, 255},   // button 0, second area: cyan
-                          {35, 20, 58, 38, 255, 0, 255}}; // button 1, first area
+    const Area areas[] = {{5, 6, 30, 25, 255, 0, 255, 29, 24},    // button 1, first area: magenta
+                          {40, 2, 55, 12, 0, 255, 255, 54, 11},   // button 1, second area: cyan
+                          {35, 20, 58, 38, 255, 0, 255, 50, 30}}; // button 2, first area
     for (const Area& a : areas) {
         SCOPED_TRACE(a.l);
         for (int x = a.l; x <= a.r; ++x) {
@@ -74,16 +75,58 @@ TEST(Overlay, OutlinesSitOnTheAreasOfTheLastIntroFrame) {
             EXPECT_TRUE(Is(p, a.l, y, a.red, a.green, a.blue)) << y;
             EXPECT_TRUE(Is(p, a.r, y, a.red, a.green, a.blue)) << y;
         }
-        EXPECT_TRUE(Is(p, a.l + 1, a.t + 1, 0, 0, 0));    // the number's box
-        EXPECT_TRUE(Is(p, a.r - 1, a.b - 1, 90, 90, 90)); // inside: the picture
+        EXPECT_TRUE(Is(p, a.l + 1, a.t + 1, 0, 0, 0));        // the number's box
+        EXPECT_TRUE(Is(p, a.xInside, a.yInside, 90, 90, 90)); // inside: the picture
     }
-    // Outside every area: the last intro frame as it is.
+    // Outside every area: the last intro frame as it is, but for the strip
+    // the window's edge hides (the last 4 columns and rows): darkened, with
+    // every fourth diagonal black.
     EXPECT_TRUE(Is(p, 0, 0, 90, 90, 90));
-    EXPECT_TRUE(Is(p, 2, 39, 90, 90, 90));
-    // The number 1 of button 1 in its box: 3 x 5 font pixels scaled by 2, the
-    // middle column lit on every row.
-    for (int row = 0; row < 5; ++row)
-        EXPECT_TRUE(Is(p, 36 + 2 + 1 * 2, 21 + 2 + row * 2, 255, 0, 255)) << row;
+    EXPECT_TRUE(Is(p, 2, 35, 90, 90, 90));
+    EXPECT_TRUE(Is(p, 2, 36, 45, 45, 45));
+    EXPECT_TRUE(Is(p, 3, 37, 0, 0, 0));
+    EXPECT_TRUE(Is(p, 55, 0, 90, 90, 90));
+    EXPECT_TRUE(Is(p, 56, 1, 45, 45, 45));
+    // Button 2's number as the keys count it, "2" in the 5 x 7 font (one
+    // pixel a font pixel on a picture this small): its top row lights
+    // columns 1 to 3, its bottom row all five.
+    const int x0 = 36 + 1, y0 = 21 + 1;
+    for (int col = 0; col < 5; ++col) {
+        EXPECT_EQ(col >= 1 && col <= 3, Is(p, x0 + col, y0, 255, 0, 255)) << col;
+        EXPECT_TRUE(Is(p, x0 + col, y0 + 6, 255, 0, 255)) << col;
+    }
+}
+
+TEST(Overlay, NumbersGrowWithThePictureAndOtherFormatsAreRefused) {
+    TempDir dir;
+    WriteFileBytes(dir / "FILES/BRINO.INI",
+                   std::string("S.WAV\r\nS.WAV\r\n1\r\n1\r\n10\r\n1\r\n10\r\nP.PAK\r\n"
+                               "640x480\r\n100,100,300,200\r\n-1,-1,-1,-1\r\nA\r\n"));
+    ASSERT_TRUE(WritePakFile((dir / "P.PAK").c_str(),
+                             {Plain(640, 480, {90, 90, 90}), Plain(640, 480, {90, 90, 90})},
+                             kPakLz));
+    ProcessResult r = RunProcess(std::string(BRINO_CHECK_EXE) + " --overlay " +
+                                 ShellQuote(dir / "areas.png") + " " + ShellQuote(dir.path()));
+    SourcePicture read;
+    std::string error;
+    ASSERT_TRUE(ReadPngFile(dir / "areas.png", &read, &error)) << error << r.err;
+    // 480 / 160: each font pixel a 3 x 3 square. "1": its bottom row lights
+    // columns 1 to 3, from the box's corner (101, 101) plus one font pixel.
+    const RgbaPicture& p = read.trueColor;
+    for (int col = 0; col < 5; ++col)
+        for (int d = 0; d < 3; ++d)
+            EXPECT_EQ(col >= 1 && col <= 3,
+                      Is(p, 101 + (1 + col) * 3 + d, 101 + 7 * 3 + d, 255, 0, 255))
+                << col;
+    EXPECT_TRUE(Is(p, 101 + 3 * 3, 101 + 3 + 1, 255, 0, 255)); // the stem, top row
+
+    for (const char* name : {"areas.jpg", "areas.PNG.bmp", "areas"}) {
+        r = RunProcess(std::string(BRINO_CHECK_EXE) + " --overlay " + ShellQuote(dir / name) + " " +
+                       ShellQuote(dir.path()));
+        EXPECT_EQ(2, r.status) << name;
+        EXPECT_NE(std::string::npos, r.err.find("ending in .png")) << r.err;
+        EXPECT_FALSE(FileExists(dir / name)) << name;
+    }
 }
 
 // Areas that end at the picture's width or height, or beyond: only pixels on
@@ -110,18 +153,22 @@ TEST(Overlay, AreasEndingAtOrBeyondTheEdgesChangeOnlyThePicture) {
     const RgbaPicture& p = read.trueColor;
     ASSERT_EQ(p.width, 60);
     ASSERT_EQ(p.height, 40);
-    // Column 0 and the last row outside the areas: the picture as it was.
+    // Column 0 and the last row outside the areas: the picture as it was,
+    // but for the strip the window's edge hides (rows 36 to 39), hatched.
+    auto hatched = [&p](int x, int y) {
+        return (x + y) % 4 == 0 ? Is(p, x, y, 0, 0, 0) : Is(p, x, y, 45, 45, 45);
+    };
     for (int y = 0; y < 40; ++y)
-        EXPECT_TRUE(Is(p, 0, y, 90, 90, 90)) << "column 0, row " << y;
+        EXPECT_TRUE(y < 36 ? Is(p, 0, y, 90, 90, 90) : hatched(0, y)) << "column 0, row " << y;
     for (int x = 31; x < 50; ++x)
-        EXPECT_TRUE(Is(p, x, 39, 90, 90, 90)) << "row 39, column " << x;
+        EXPECT_TRUE(hatched(x, 39)) << "row 39, column " << x;
     // What lies on the picture is drawn: edges up to the last column and row.
     const struct {
         int x, y;
         uint8_t r, g, b;
     } drawn[] = {
         {50, 30, 255, 0, 255}, {59, 30, 255, 0, 255}, {50, 39, 255, 0, 255}, // button 0, area 1
-        {51, 31, 0, 0, 0},     {59, 39, 0, 0, 0}, // its number's box, cut at the corner
+        {51, 31, 0, 0, 0},     {57, 39, 0, 0, 0}, // its number box, to the last row
         {40, 5, 0, 255, 255},  {59, 5, 0, 255, 255},  {40, 20, 0, 255, 255}, // area 2
         {1, 35, 255, 0, 255},  {30, 35, 255, 0, 255}, {1, 39, 255, 0, 255},  // button 1
         {30, 39, 255, 0, 255}, {10, 39, 0, 255, 255}, {30, 25, 0, 255, 255},

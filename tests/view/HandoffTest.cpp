@@ -247,39 +247,51 @@ TEST_F(HandoffTest, ADryRunSaysWhatWouldStartStartsNothingAndCloses) {
     EXPECT_TRUE(Boxes().empty());
 }
 
-// The dry run names the kind the plan found; a missing file is described by
-// where it was looked for, with no "Cannot start" box.
-TEST_F(HandoffTest, ADryRunNamesDocumentsLinksAndMissingFiles) {
+// The dry run names the kind the plan found; a start that would fail gets
+// the real run's reason instead, "cannot start: REASON", with no "Cannot
+// start" box (the split's own "Path error in txt file" stays).
+TEST_F(HandoffTest, ADryRunNamesDocumentsLinksAndFailures) {
     TempDir bin;
     WriteExecutable(bin / "xdg-open", "#!/bin/sh\n");
     ScopedEnv path("PATH", bin.path());
     ScopedEnv open("BRINO_OPEN", "", true);
     WriteFileBytes(dir / "manual/index.htm", std::string("<html></html>"));
-    fs::create_directories(dir / "install");
+    WriteFileBytes(dir / "install/plain.sh", std::string("#!/bin/sh\n")); // not executable
+    WriteExecutable(dir / "install/A\rB\x1b[2K.EXE", "#!/bin/sh\n");
     const struct {
-        const char* program;
-        std::string line;
+        std::string program;
+        std::string out;
+        std::vector<std::string> boxes;
     } cases[] = {
         {"MANUAL\\INDEX.HTM",
-         "document " + Canonical(dir / "manual") + "/index.htm in " + Canonical(dir / "manual")},
-        {"mailto:help@example.org", "link mailto:help@example.org in -"},
-        {"INSTALL\\NOTHERE.EXE",
-         "program " + Canonical(dir / "install") + "/NOTHERE.EXE in " + Canonical(dir / "install")},
+         "would start: document " + Canonical(dir / "manual") + "/index.htm in " +
+             Canonical(dir / "manual") + "\n",
+         {}},
+        {"mailto:help@example.org", "would start: link mailto:help@example.org in -\n", {}},
+        {"INSTALL\\NOTHERE.EXE", "cannot start: no such file\n", {}},
+        {"INSTALL\\PLAIN.SH", "cannot start: not allowed to run\n", {}},
+        {"INSTALL\\" + std::string(1100, 'A') + ".EXE",
+         "cannot start: file name too long\n",
+         {"Path error in txt file"}},
         // A path with control characters is printed, never obeyed.
-        {"INSTALL\\A\rB\x1b[2K.EXE", "program " + Canonical(dir / "install") +
-                                         "/A\\x0dB\\x1b[2K.EXE in " + Canonical(dir / "install")},
+        {"INSTALL\\A\rB\x1b[2K.EXE",
+         "would start: program " + Canonical(dir / "install") + "/A\\x0dB\\x1b[2K.EXE in " +
+             Canonical(dir / "install") + "\n",
+         {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.program);
+        SCOPED_TRACE(c.out);
         Restart();
         SetHandoffDryRun(TRUE);
         ::testing::internal::CaptureStdout();
         RunButton(c.program);
         const std::string out = ::testing::internal::GetCapturedStdout();
+        const bool bFailed = HandoffDryRunFailed() != FALSE;
         SetHandoffDryRun(FALSE);
-        EXPECT_EQ("would start: " + c.line + "\n", out);
+        EXPECT_EQ(c.out, out);
+        EXPECT_EQ(c.out.rfind("cannot start", 0) == 0, bFailed);
         EXPECT_TRUE(desktop.Processes().empty());
-        EXPECT_TRUE(Boxes().empty());
+        EXPECT_EQ(c.boxes, Boxes());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "image/Newdib.h"
 #include "launcher/CollectMessages.h"
 #include "launcher/Handoff.h"
+#include "launcher/LoadProblem.h"
 #include "launcher/StartPlan.h"
 #include "pak/PakReader.h"
 #include "platform/DosPath.h"
@@ -33,7 +34,8 @@ void CheckFile(DataCheckReport& report, int nLine, const char* what, const char*
 // problems the launcher has always had stay as they were.
 void CheckProgram(DataCheckReport& report, int k) {
     const char* program = report.config.m_aButtons[k].szProgram;
-    std::string where = "line " + std::to_string(12 + 3 * k) + ": button " + std::to_string(k);
+    // Buttons are counted from 1 for people, as the keys count them.
+    std::string where = "line " + std::to_string(12 + 3 * k) + ": button " + std::to_string(k + 1);
     StartPlan plan = PlanStart(program);
     report.starts.push_back(plan);
     if (program[0] == '\0') {
@@ -83,8 +85,10 @@ void CheckFrames(DataCheckReport& report) {
         std::string entry = "pak entry " + std::to_string(s);
         if (hDib == NULL) {
             if (++failed <= 10)
-                report.problems.push_back(entry + " cannot be read: the launcher shows \"Error "
-                                                  "when load pak\" and does not run");
+                report.problems.push_back(entry + " cannot be read (" +
+                                          PakLoadProblem(c.m_szPakFile, static_cast<WORD>(s)) +
+                                          "): the launcher shows \"Error when load pak\" and "
+                                          "does not run");
             continue;
         }
         CNewDib dib;

@@ -1,6 +1,7 @@
 #include "tools/brino-check/Overlay.h"
 
 #include "image/Newdib.h"
+#include "launcher/LaunchConfig.h"
 #include "pak/PakReader.h"
 #include "tools/DibPicture.h"
 #include "tools/PngFile.h"
@@ -9,11 +10,15 @@
 
 namespace {
 
-// Digits 0 to 9, 3 x 5 pixels, one row per 3 bits, top row first.
-const unsigned char kDigits[10][5] = {
-    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
-    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
-const int kScale = 2;
+// Digits 0 to 9, 5 x 7 pixels, one row per 5 bits, top row first.
+const unsigned char kDigits[10][7] = {
+    {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}, {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E},
+    {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}, {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E},
+    {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}, {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E},
+    {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}, {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08},
+    {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}, {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}};
+const int kDigitWidth = 5;
+const int kDigitHeight = 7;
 
 struct Color {
     uint8_t r, g, b;
@@ -45,21 +50,40 @@ public:
         }
     }
 
-    void Number(long x0, long y0, int n, Color c) {
+    // n in a black box at (x0, y0), each font pixel a scale x scale square.
+    void Number(long x0, long y0, int n, int scale, Color c) {
         const std::string text = std::to_string(n);
-        const long w = static_cast<long>(text.size()) * 4 * kScale + kScale;
-        const long h = 5 * kScale + 2 * kScale;
+        const long w = (static_cast<long>(text.size()) * (kDigitWidth + 1) + 1) * scale;
+        const long h = (kDigitHeight + 2) * scale;
         for (long y = 0; y < h; ++y)
             for (long x = 0; x < w; ++x)
                 Set(x0 + x, y0 + y, Color{0, 0, 0});
         for (size_t i = 0; i < text.size(); ++i)
-            for (int row = 0; row < 5; ++row)
-                for (int col = 0; col < 3; ++col)
-                    if (kDigits[text[i] - '0'][row] & (4 >> col))
-                        for (int dy = 0; dy < kScale; ++dy)
-                            for (int dx = 0; dx < kScale; ++dx)
-                                Set(x0 + kScale + (static_cast<long>(i) * 4 + col) * kScale + dx,
-                                    y0 + kScale + row * kScale + dy, c);
+            for (int row = 0; row < kDigitHeight; ++row)
+                for (int col = 0; col < kDigitWidth; ++col)
+                    if (kDigits[text[i] - '0'][row] & (0x10 >> col))
+                        for (int dy = 0; dy < scale; ++dy)
+                            for (int dx = 0; dx < scale; ++dx)
+                                Set(x0 +
+                                        (1 + static_cast<long>(i) * (kDigitWidth + 1) + col) *
+                                            scale +
+                                        dx,
+                                    y0 + (1 + row) * scale + dy, c);
+    }
+
+    // The strip the launcher's sunken edge covers in a window: the last
+    // kHiddenStrip columns and rows of a cx x cy picture, darkened and
+    // hatched so that it reads as hidden.
+    void HatchHiddenStrip(int cx, int cy) {
+        for (long y = 0; y < m_p.height; ++y)
+            for (long x = 0; x < m_p.width; ++x) {
+                if (x < cx - kHiddenStrip && y < cy - kHiddenStrip)
+                    continue;
+                uint8_t* px = &m_p.rgba[(static_cast<size_t>(y) * m_p.width + x) * 4];
+                const bool bStripe = (x + y) % 4 == 0;
+                for (int i = 0; i < 3; ++i)
+                    px[i] = bStripe ? 0 : static_cast<uint8_t>(px[i] / 2);
+            }
     }
 
 private:
@@ -103,6 +127,9 @@ bool WriteOverlay(const DataCheckReport& report, const std::string& pngPath, std
     }
     RgbaPicture rgba = ToRgba(picture);
     Canvas canvas(rgba);
+    canvas.HatchHiddenStrip(c.m_cxPicture, c.m_cyPicture);
+    // Numbers readable at any size: the 5 x 7 font grows with the picture.
+    const int scale = std::max(1, std::min(rgba.width, rgba.height) / 160);
     const Color first{255, 0, 255}, second{0, 255, 255};
     // Areas no click can hit (off the picture, or inverted) are not drawn.
     auto onPicture = [&rgba](const RECT& r) {
@@ -116,7 +143,7 @@ bool WriteOverlay(const DataCheckReport& report, const std::string& pngPath, std
                 if (!onPicture(r))
                     continue;
                 if (pass == 0)
-                    canvas.Number(r.left + 1, r.top + 1, k, n == 1 ? first : second);
+                    canvas.Number(r.left + 1, r.top + 1, k + 1, scale, n == 1 ? first : second);
                 else
                     canvas.Outline(r, n == 1 ? first : second);
             }

@@ -5,8 +5,10 @@
 //
 // Decisions: outlines run along the areas' edge pixels, which the launcher's
 // hit test counts as inside; the first area is drawn in magenta, the second
-// in cyan; each carries its button's number (as brino-check counts them,
-// from 0) in a small black box at its top-left corner, under the outline.
+// in cyan; each carries its button's number (1 to 10, as the keys count
+// them) in a 5 x 7 font, scaled with the picture, in a small black box at
+// its top-left corner, under the outline. The strip the window's sunken
+// edge hides (kHiddenStrip) is darkened and hatched under the outlines.
 // Outlines are clipped to the picture; an area no click can hit (off the
 // picture, like [-1, -1, -1, -1], or inverted) is not drawn.
 // The picture is written as an RGB PNG. Builds without libspng have a

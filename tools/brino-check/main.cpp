@@ -7,7 +7,9 @@
 #include "tools/brino-check/Overlay.h"
 
 #include "brino/Version.h"
+#include "launcher/LoadProblem.h"
 #include "launcher/MemoryBudget.h"
+#include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/PrintableText.h"
 
@@ -31,7 +33,8 @@ void PrintUsage() {
                 "\n"
                 "  --json   print one JSON object instead of text\n"
                 "  --overlay OUT.png  write the last introduction frame with each button's\n"
-                "           two click areas outlined and numbered\n"
+                "           two click areas outlined and numbered (1 to 10), and the strip\n"
+                "           the window's edge hides hatched; OUT must end in .png\n"
                 "  --memory-limit SIZE\n"
                 "           check the frames' decoded size and the sounds against this\n"
                 "           budget, as 'brino --memory-limit SIZE' would (512M, 4G,\n"
@@ -154,7 +157,7 @@ void PrintText(const DataCheckReport& r, const std::string& dir) {
                     FormatMemorySize(r.soundBytes).c_str());
     for (int k = 0; k < r.nButtonsRead; ++k) {
         const LAUNCHBUTTON& b = c.m_aButtons[k];
-        std::printf("  button %d          areas %s and %s, runs %s\n", k,
+        std::printf("  button %-2d         areas %s and %s, runs %s\n", k + 1,
                     RectText(b.rcArea1).c_str(), RectText(b.rcArea2).c_str(),
                     text(b.szProgram).c_str());
         if (static_cast<size_t>(k) < r.starts.size()) {
@@ -213,9 +216,19 @@ int main(int argc, char** argv) {
     if (pLimit->count() > 0 && !ParseMemorySize(memoryLimit, &report.memoryBudget, &error))
         return UsageError("--memory-limit: " + error);
     const std::string dir = dirs.empty() ? "." : dirs[0];
+    // The overlay is always PNG: a name that says otherwise would mislead.
+    if (pOverlay->count() > 0 && !toolkit::HasExtension(overlayPath, ".png"))
+        return UsageError("--overlay writes a PNG picture: give a name ending in .png, not " +
+                          overlayPath);
     std::error_code ecOverlay;
     const std::string overlay =
         pOverlay->count() > 0 ? std::filesystem::absolute(overlayPath, ecOverlay).string() : "";
+
+    // Names are read as the launcher reads them: say so when the code page
+    // asked for is refused.
+    const std::string codePageProblem = DataCodePageProblem();
+    if (!codePageProblem.empty())
+        toolkit::PrintError(kTool, "warning: " + codePageProblem);
 
     std::error_code ec;
     std::filesystem::current_path(dir, ec);
@@ -227,8 +240,7 @@ int main(int argc, char** argv) {
     try {
         CheckCurrentDataDir(report);
     } catch (const CFileException& e) {
-        toolkit::PrintError(kTool, "cannot read " + dir + "/FILES/BRINO.INI: " +
-                                       std::strerror(static_cast<int>(e.m_lOsError)));
+        toolkit::PrintError(kTool, DataTextToHost(IniOpenProblem(e)));
         return toolkit::kExitUsage;
     }
     std::string overlayError;

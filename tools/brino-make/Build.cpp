@@ -33,8 +33,17 @@ struct FrameWork {
     std::vector<BYTE> packed;
     DWORD unpackedSize = 0;
     BYTE method = kPakLz;
+    bool bTransparent = false; // some pixel was blended over black
     std::string error;
 };
+
+// Whether any pixel is less than opaque.
+bool HasTransparency(const RgbaPicture& p) {
+    for (size_t i = 3; i < p.rgba.size(); i += 4)
+        if (p.rgba[i] != 255)
+            return true;
+    return false;
+}
 
 enum class PictureKind { kPng, kBmp, kOther };
 
@@ -85,10 +94,13 @@ void ProcessFrame(FrameWork* w, const std::string& method, bool dither, BuildPro
         return;
     progress.Done(BuildProgress::kRead);
     IndexedPicture picture;
-    if (source.indexed)
+    if (source.indexed) {
         picture = std::move(source.palettized);
-    else if (!QuantizePicture(source.trueColor, dither, &picture, &w->error))
-        return;
+    } else {
+        w->bTransparent = HasTransparency(source.trueColor);
+        if (!QuantizePicture(source.trueColor, dither, &picture, &w->error))
+            return;
+    }
     progress.Done(BuildProgress::kReduced);
     w->width = picture.width;
     w->height = picture.height;
@@ -140,11 +152,29 @@ bool ResolveSame(const std::string& a, const std::string& b) {
     return true;
 }
 
-std::string ButtonName(const Project& project, size_t k) {
+// "FILE:LINE: button N (\"NAME\")", N counted from 1; the line of the
+// button's header unless `line` names another.
+std::string ButtonName(const Project& project, size_t k, int line = 0) {
     const ProjectButton& b = project.buttons[k];
-    std::string s = project.file + (b.line > 0 ? ":" + std::to_string(b.line) : "") + ": button " +
-                    std::to_string(k);
+    if (line <= 0)
+        line = b.line;
+    std::string s = project.file + (line > 0 ? ":" + std::to_string(line) : "") + ": button " +
+                    std::to_string(k + 1);
     return b.name.empty() ? s : s + " (\"" + b.name + "\")";
+}
+
+// An area that may be a mistake although the launcher takes it: the single
+// pixel at the origin ([0, 0, 0, 0], often meant as "no area"), or an area
+// wholly in the strip the window's sunken edge hides. Empty when neither.
+std::string AreaWarning(const RECT& r, int cx, int cy) {
+    if (r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0)
+        return "is the single pixel at the top-left corner, a hidden button; "
+               "[-1, -1, -1, -1] is no area";
+    if (r.left >= 0 && r.top >= 0 && (r.left >= cx - kHiddenStrip || r.top >= cy - kHiddenStrip))
+        return "lies wholly in the last " + std::to_string(kHiddenStrip) +
+               " columns or rows of the picture, which the launcher's window hides under its "
+               "edge";
+    return std::string();
 }
 
 std::string SizeText(long cx, long cy) {
@@ -224,7 +254,7 @@ bool BuildDataDir(const std::string& projectFile, const std::string& outDir,
     std::vector<int> counts;
     for (size_t k = 0; k < project.buttons.size(); ++k) {
         const size_t before = files.size();
-        ExpandFrames(project.dir, project.file, "button " + std::to_string(k),
+        ExpandFrames(project.dir, project.file, "button " + std::to_string(k + 1),
                      project.buttons[k].frames, &files, &r->problems);
         counts.push_back(static_cast<int>(files.size() - before));
     }
@@ -233,7 +263,7 @@ bool BuildDataDir(const std::string& projectFile, const std::string& outDir,
     for (size_t k = 1; k < counts.size(); ++k)
         if (counts[k] != counts[0])
             r->problems.push_back(ButtonName(project, k) + " has " + std::to_string(counts[k]) +
-                                  " frames, button 0 has " + std::to_string(counts[0]) +
+                                  " frames, button 1 has " + std::to_string(counts[0]) +
                                   ": every button needs the same number");
     if (!r->problems.empty())
         return false;
@@ -282,9 +312,14 @@ bool BuildDataDir(const std::string& projectFile, const std::string& outDir,
     const auto packed = std::chrono::steady_clock::now();
     r->secondsReading = std::chrono::duration<double>(packed - start).count();
 
-    for (const FrameWork& w : work)
+    for (const FrameWork& w : work) {
         if (!w.error.empty())
             r->problems.push_back(w.file->name + ": " + w.error);
+        else if (w.bTransparent) // once for the frame, however many pixels
+            r->warnings.push_back(w.file->name +
+                                  ": transparent pixels flattened onto black (the launcher "
+                                  "shows no transparency)");
+    }
     if (!r->problems.empty())
         return false;
     const int cx = project.hasSize ? project.cxPicture : work[0].width;
@@ -299,14 +334,24 @@ bool BuildDataDir(const std::string& projectFile, const std::string& outDir,
                                   ")");
     for (size_t k = 0; k < project.buttons.size(); ++k) {
         const ProjectButton& b = project.buttons[k];
+        // Each area at its own line; an area2 the author did not write is
+        // the area again and says nothing of its own.
         if (!AreaOnPicture(b.area, cx, cy, false))
-            r->problems.push_back(ButtonName(project, k) + ": area " + AreaText(b.area) +
-                                  " is not on the " + std::to_string(cx) + "x" +
+            r->problems.push_back(ButtonName(project, k, b.areaLine) + ": area " +
+                                  AreaText(b.area) + " is not on the " + std::to_string(cx) + "x" +
                                   std::to_string(cy) + " picture");
+        else if (std::string w = AreaWarning(b.area, cx, cy); !w.empty())
+            r->warnings.push_back(ButtonName(project, k, b.areaLine) + ": area " +
+                                  AreaText(b.area) + " " + w);
+        if (!b.bArea2Given)
+            continue;
         if (!AreaOnPicture(b.area2, cx, cy, true))
-            r->problems.push_back(ButtonName(project, k) + ": area2 " + AreaText(b.area2) +
-                                  " is not on the " + std::to_string(cx) + "x" +
+            r->problems.push_back(ButtonName(project, k, b.area2Line) + ": area2 " +
+                                  AreaText(b.area2) + " is not on the " + std::to_string(cx) + "x" +
                                   std::to_string(cy) + " picture (or [-1, -1, -1, -1] for none)");
+        else if (std::string w = AreaWarning(b.area2, cx, cy); !w.empty())
+            r->warnings.push_back(ButtonName(project, k, b.area2Line) + ": area2 " +
+                                  AreaText(b.area2) + " " + w);
     }
     config.m_cxPicture = cx;
     config.m_cyPicture = cy;

@@ -1,11 +1,13 @@
 #include "tools/brino-make/DataDirWriter.h"
 
+#include "launcher/StartPlan.h"
 #include "platform/DirectoryPlace.h"
 #include "platform/DosPath.h"
 #include "platform/Exceptions.h"
 #include "platform/ProcessLife.h"
 #include "platform/ScratchFile.h"
 #include "tools/brino-check/DataCheck.h"
+#include "tools/brino-make/ProjectFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -373,13 +375,15 @@ void DealWithLeftovers(const fs::path& target, const std::set<std::string>& writ
             fs::remove_all(fresh, ec);
 }
 
-bool IsProgramProblem(const std::string& problem, int nButtons) {
+// The button (0-based) a problem of brino-check's is about when it is one of
+// its program, or -1.
+int ProgramProblemButton(const std::string& problem, int nButtons) {
     for (int k = 0; k < nButtons; ++k)
-        if (problem.rfind(
-                "line " + std::to_string(12 + 3 * k) + ": button " + std::to_string(k) + ":", 0) ==
-            0)
-            return true;
-    return false;
+        if (problem.rfind("line " + std::to_string(12 + 3 * k) + ": button " +
+                              std::to_string(k + 1) + ":",
+                          0) == 0)
+            return k;
+    return -1;
 }
 
 } // namespace
@@ -487,9 +491,19 @@ bool WriteDataDir(const fs::path& target, const std::vector<DataDirFile>& files,
         failed = true;
     }
     for (const std::string& p : report.problems) {
-        if (IsProgramProblem(p, report.nButtonsRead)) {
-            pWarnings->push_back(p + " (programs are not copied: put it into " + target.string() +
-                                 ")");
+        const int k = ProgramProblemButton(p, report.nButtonsRead);
+        if (k >= 0) {
+            // The advice to put it into the data fits only a program that
+            // belongs there: not a link, nor a path outside the data.
+            const char* program = report.config.m_aButtons[k].szProgram;
+            if (IsLink(program))
+                pWarnings->push_back(p);
+            else if (!StaysInside(program))
+                pWarnings->push_back(p + " (a path outside the data directory: it must exist "
+                                         "on the machine that runs the launcher)");
+            else
+                pWarnings->push_back(p + " (programs are not copied: put it into " +
+                                     target.string() + ")");
         } else {
             pProblems->push_back("the data would be refused: " + p);
             failed = true;

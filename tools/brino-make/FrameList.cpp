@@ -26,6 +26,42 @@ bool WildcardMatch(const char* pattern, const char* name) {
     return *pattern == '\0';
 }
 
+bool NaturalLess(const std::string& a, const std::string& b) {
+    size_t i = 0, j = 0;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    while (i < a.size() && j < b.size()) {
+        if (digit(a[i]) && digit(b[j])) {
+            // Whole runs of digits compare as numbers: leading zeros
+            // skipped, then the longer run is the larger, then digit by digit.
+            size_t i0 = i, j0 = j;
+            while (i0 < a.size() && a[i0] == '0')
+                ++i0;
+            while (j0 < b.size() && b[j0] == '0')
+                ++j0;
+            size_t i1 = i0, j1 = j0;
+            while (i1 < a.size() && digit(a[i1]))
+                ++i1;
+            while (j1 < b.size() && digit(b[j1]))
+                ++j1;
+            if (i1 - i0 != j1 - j0)
+                return i1 - i0 < j1 - j0;
+            const int c = a.compare(i0, i1 - i0, b, j0, j1 - j0);
+            if (c != 0)
+                return c < 0;
+            i = i1;
+            j = j1;
+            continue;
+        }
+        if (a[i] != b[j])
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+        ++i;
+        ++j;
+    }
+    if (i < a.size() || j < b.size())
+        return j < b.size();
+    return a < b; // equal as numbers ("intro_01", "intro_1"): byte order decides
+}
+
 bool ExpandFrames(const fs::path& projectDir, const std::string& projectFile,
                   const std::string& where, const std::vector<std::string>& patterns,
                   std::vector<FrameFile>* pFiles, std::vector<std::string>* pProblems) {
@@ -65,7 +101,7 @@ bool ExpandFrames(const fs::path& projectDir, const std::string& projectFile,
             problem("matches no file");
             continue;
         }
-        std::sort(names.begin(), names.end());
+        std::sort(names.begin(), names.end(), NaturalLess);
         for (const std::string& name : names)
             pFiles->push_back({prefix + name, projectDir / dirPart / name});
     }

@@ -1,6 +1,7 @@
 // The frame files a project names: each entry of a `frames` list is a file
 // or a pattern with * and ? in its last component, relative to the project
-// file; each pattern's matches are taken in the byte order of their names.
+// file; each pattern's matches are taken in the natural order of their
+// names (NaturalLess: intro_2 before intro_10).
 // A pattern that matches nothing and a named file that does not exist are
 // problems naming the project file and the pattern.
 #pragma once
@@ -20,3 +21,8 @@ bool ExpandFrames(const std::filesystem::path& projectDir, const std::string& pr
 
 // True when `name` matches `pattern` (* any run, ? one character).
 bool WildcardMatch(const char* pattern, const char* name);
+
+// Natural order: runs of digits compare as numbers (intro_2 < intro_10),
+// everything else byte by byte; names equal as numbers fall back to byte
+// order, so the order is total.
+bool NaturalLess(const std::string& a, const std::string& b);

@@ -40,7 +40,7 @@ sound = { source = "sounds/press.wav", path = "SOUND\\PRESS.WAV" }
 name = "Start"
 frames = ["art/start_*.png"]
 area = [110, 180, 210, 215]  # left, top, right, bottom
-# area2 = [0, 0, 0, 0]       # a second click area; default: the same as area
+# area2 = [-1, -1, -1, -1]   # a second click area; default: the same as area; [-1, -1, -1, -1]: none
 # Programs are not copied: put yours at this path in the data directory.
 program = "PROGRAMS\\START.EXE"
 )";

@@ -210,6 +210,13 @@ private:
     bool m_failed = false;
 };
 
+// The line a key's value starts on, or `fallback`.
+int LineOf(const toml::node* node, int fallback) {
+    return node != nullptr && node->source().begin.line > 0
+               ? static_cast<int>(node->source().begin.line)
+               : fallback;
+}
+
 void ReadLauncher(ProjectReader& r, const toml::table& t, Project* p) {
     r.Unknown(t, "[launcher]", {"size", "pak", "method", "dither"});
     std::string size;
@@ -420,14 +427,18 @@ bool ReadProjectFile(const std::string& path, Project* p, std::vector<std::strin
                 const toml::table& t = *item.as_table();
                 ProjectButton b;
                 b.line = static_cast<int>(t.source().begin.line);
-                const std::string where = "button " + std::to_string(p->buttons.size());
+                const std::string where = "button " + std::to_string(p->buttons.size() + 1);
                 r.Unknown(t, where, {"name", "frames", "area", "area2", "program"});
                 r.String(t, where, "name", false, &b.name);
                 r.Frames(t, where, &b.frames);
                 r.Area(t, where, "area", &b.area);
+                b.areaLine = LineOf(t.get("area"), b.line);
                 b.area2 = b.area;
-                if (t.get("area2") != nullptr)
+                if (t.get("area2") != nullptr) {
+                    b.bArea2Given = true;
+                    b.area2Line = LineOf(t.get("area2"), b.line);
                     r.Area(t, where, "area2", &b.area2);
+                }
                 r.IniText(t, where, "program", &b.program);
                 p->buttons.push_back(b);
             }

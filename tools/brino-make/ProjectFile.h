@@ -19,6 +19,8 @@
 //   inside its two directories. Programs are the author's and are not
 //   touched; their paths are only written into the configuration.
 // - `area2` defaults to `area`; [-1, -1, -1, -1] is the area no click hits.
+// - Buttons are counted from 1 in messages, as the keys and people count
+//   them.
 // - The optional [start-files] table holds the title and the disc label of
 //   the start files, UTF-8 as written; the start files clean them.
 #pragma once
@@ -40,6 +42,8 @@ struct ProjectButton {
     std::vector<std::string> frames;
     RECT area{};
     RECT area2{};
+    int areaLine = 0, area2Line = 0; // of their keys, for messages
+    bool bArea2Given = false;        // written by the author, not the default
     std::string program;
 };
 

@@ -213,8 +213,8 @@ bool UnpackDataDir(const std::string& dataDir, const std::string& projectDirIn,
     p.introFrames = {"art/intro_*.png"};
     for (int k = 0; k < c.m_nButtons; ++k) {
         ProjectButton b;
-        b.name = "Button " + std::to_string(k);
-        const std::string stem = "button" + std::to_string(k);
+        b.name = "Button " + std::to_string(k + 1);
+        const std::string stem = "button" + std::to_string(k + 1);
         for (int j = 0; j < c.m_nButtonFrames; ++j)
             written = WriteFrame(projectDir / "art", FrameName(stem, j), WORD(entry++),
                                  c.m_szPakFile, pProblems) &&

@@ -6,6 +6,7 @@
 // Exit status: 0 done; 1 the work failed (problems are listed, nothing was
 // written by build); 2 usage error.
 #include "brino/Version.h"
+#include "platform/NearestName.h"
 #include "platform/PrintableText.h"
 #include "tools/brino-make/Build.h"
 #include "tools/brino-make/NewProject.h"
@@ -14,6 +15,8 @@
 #include "tools/brino-make/Unpack.h"
 
 #include <CLI/CLI.hpp>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +32,36 @@ int Report(const std::vector<std::string>& problems, const std::vector<std::stri
     for (const std::string& p : problems)
         std::fprintf(stderr, "brino-make: %s\n", PrintableText(p).c_str());
     return problems.empty() ? kExitOk : kExitFailed;
+}
+
+// "did you mean ...?" for the first word that is neither a command nor an
+// option but close to one; empty when there is none.
+std::string Suggestion(const CLI::App& app, int argc, char** argv) {
+    std::vector<std::string> commands, options;
+    for (const CLI::App* sub : app.get_subcommands({}))
+        commands.push_back(sub->get_name());
+    std::vector<const CLI::App*> apps = {&app};
+    for (const CLI::App* sub : app.get_subcommands({}))
+        apps.push_back(sub);
+    for (const CLI::App* a : apps)
+        for (const CLI::Option* o : a->get_options())
+            for (const std::string& name : o->get_lnames())
+                options.push_back("--" + name);
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = std::string(argv[i]).substr(0, std::string(argv[i]).find('='));
+        if (arg == "--")
+            break;
+        const bool bOption = arg.size() > 1 && arg[0] == '-';
+        const std::vector<std::string>& known = bOption ? options : commands;
+        if (!bOption && i > 1)
+            continue; // arguments of a command
+        if (std::find(known.begin(), known.end(), arg) != known.end())
+            continue;
+        const std::string nearest = NearestName(arg, known);
+        if (!nearest.empty())
+            return "did you mean " + nearest + "?";
+    }
+    return std::string();
 }
 
 } // namespace
@@ -67,6 +100,11 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         const int rc = app.exit(e);
+        if (rc != 0) {
+            const std::string hint = Suggestion(app, argc, argv);
+            if (!hint.empty())
+                std::fprintf(stderr, "brino-make: %s\n", hint.c_str());
+        }
         return rc == 0 ? kExitOk : kExitUsage;
     }
 

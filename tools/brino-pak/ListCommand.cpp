@@ -9,6 +9,7 @@
 #include "tools/brino-pak/EntryRange.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace pakcmd {
@@ -78,6 +79,15 @@ int RunList(int argc, char** argv) {
     const int status = range.ReadArgsAndOpen("list", argc, argv);
     if (status != kGoOn)
         return status;
+    // An archive without entries is its 4 lead bytes at most; a longer file
+    // whose directory names no entry is something else.
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(range.GetPath(), ec);
+    if (range.GetCount() == 0 && !ec && size > 4) {
+        toolkit::PrintError(kTool, "list: " + range.GetPath() +
+                                       " is not a pak archive: its directory names no entry");
+        return toolkit::kExitProblems;
+    }
 
     bool first = true;
     for (const ListColumn& c : kColumns) {

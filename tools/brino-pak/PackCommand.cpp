@@ -2,6 +2,7 @@
 #include "image/Newdib.h"
 #include "pak/PakWriter.h"
 #include "platform/File.h"
+#include "tools/BmpVariants.h"
 #include "tools/ToolKit.h"
 #include "tools/brino-pak/PakCommands.h"
 
@@ -59,9 +60,18 @@ int RunPack(int argc, char** argv) {
         // so that no archive is made that the launcher cannot show.
         CNewDib dib;
         if (!raw && !dib.LoadBMP(pos[i].c_str(), DIB_RGB_COLORS)) {
-            toolkit::PrintError(kTool, "pack: " + pos[i] +
-                                           " is not a BMP picture the launcher can show "
-                                           "(--raw packs any file as it is)");
+            // Say why, and where a form other programs write is taken.
+            const std::string why = BmpRefusalReason(data);
+            SourcePicture readable;
+            std::string ignored;
+            const bool bMakeReads = ReadBmpVariant(data, &readable, &ignored);
+            toolkit::PrintError(
+                kTool, "pack: " + pos[i] + " is not a BMP picture the launcher can show" +
+                           (why.empty() ? "" : ": " + why) +
+                           (bMakeReads ? "; brino-make build reads it and writes one that the "
+                                         "launcher can"
+                                       : "") +
+                           " (--raw packs any file as it is)");
             return toolkit::kExitProblems;
         }
         if (data.size() <= 14)

@@ -10,6 +10,7 @@
 // Exit status: 0 success, 1 the operation failed or found problems, 2 bad
 // arguments or unreadable input.
 #include "brino/Version.h"
+#include "platform/NearestName.h"
 #include "tools/ToolKit.h"
 #include "tools/brino-pak/PakCommands.h"
 
@@ -155,9 +156,15 @@ int main(int argc, char** argv) {
         PrintToolHelp();
         return toolkit::kExitOk;
     }
-    for (const Command& c : kCommands)
+    std::vector<std::string> names;
+    for (const Command& c : kCommands) {
         if (name == c.name)
             return c.run(argc - 1, argv + 1);
-    toolkit::PrintError(kTool, "unknown command '" + name + "' (see '" + kTool + " --help')");
+        names.push_back(c.name);
+    }
+    const std::string nearest = NearestName(name, names);
+    toolkit::PrintError(kTool, "unknown command '" + name + "'" +
+                                   (nearest.empty() ? "" : " (did you mean '" + nearest + "'?)") +
+                                   " (see '" + kTool + " --help')");
     return toolkit::kExitUsage;
 }
