@@ -8,8 +8,10 @@
 #include "launcher/LaunchKeys.h"
 #include "launcher/LoadProblem.h"
 #include "launcher/MemoryBudget.h"
+#include "launcher/SlotLoader.h"
 #include "launcher/SoundBudget.h"
 #include "pak/PakReader.h"
+#include "platform/WorkerThread.h"
 #include "platform/window/FrameWnd.h"
 #include "platform/window/MessageReport.h"
 #include "platform/window/Sound.h"
@@ -108,14 +110,13 @@ int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
         return -1;
     }
+    // Several frames are decoded at once where the machine has the
+    // processors; they still arrive here in slot order (SlotLoader.h).
     uint64_t built = 0;
-    for (int s = 0; s < nSlots; ++s) {
-        HGLOBAL hDib = LoadPakEntry(m_szPakFile, static_cast<WORD>(s));
-        if (hDib == NULL) {
-            CMessageDetail detail(PakLoadProblem(m_szPakFile, static_cast<WORD>(s)));
-            MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
-            return -1;
-        }
+    const uint64_t budget = GetPictureBudget();
+    const SlotLoadPlan plan = PlanSlotLoading(
+        nSlots, total, budget > sounds.bytes ? budget - sounds.bytes : 0, GetProcessorCount());
+    const SlotLoadResult loaded = LoadSlots(m_szPakFile, nSlots, plan, [&](int s, HGLOBAL hDib) {
         PackedDibHolder holder(hDib);
         m_apDib[s] = new CNewDib;
         m_apDib[s]->CreateFromPackedDIB(hDib, DIB_RGB_COLORS);
@@ -124,13 +125,21 @@ int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         // that at most one picture more than it is ever held.
         built += PictureBytes(*m_apDib[s]);
         const std::string overBuilt =
-            OverBudgetWhileBuildingText(built, GetPictureBudget(), s + 1, nSlots, sounds.bytes);
+            OverBudgetWhileBuildingText(built, budget, s + 1, nSlots, sounds.bytes);
         if (!overBuilt.empty()) {
             CMessageDetail detail(overBuilt);
             MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
-            return -1;
+            return false;
         }
+        return true;
+    });
+    if (loaded.outcome == SlotLoadResult::kLoadFailed) {
+        CMessageDetail detail(PakLoadProblem(m_szPakFile, static_cast<WORD>(loaded.nSlot)));
+        MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
+        return -1;
     }
+    if (loaded.outcome == SlotLoadResult::kTakerStopped)
+        return -1;
     return 0;
 }
 

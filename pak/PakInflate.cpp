@@ -1,22 +1,31 @@
-// Raw DEFLATE through zlib's inflate (window bits -15), one Z_FINISH call.
+// Raw DEFLATE of pak method 4: the project's own decoder (DeflateDecoder.h)
+// for streams that decode completely, zlib's inflate (window bits -15, one
+// Z_FINISH call) for the rest.
 //
 // Decisions:
-// - zlib's own checks give the failure cases: reserved block type, stored
-//   length mismatch, bad code sets, undefined codes, distances too far back,
-//   data cut short, output full. Streams that break RFC 1951 in ways zlib
-//   also refuses (a repeat code with no previous length, no code for the
-//   end-of-block symbol, a lone one-bit code-length code) are rejected when
-//   their block header is read; bytes of earlier blocks stay.
-// - zlib's working memory goes through the platform's fault hook, so that a
-//   test can make it unavailable; the call then returns non-zero having
-//   written nothing.
+// - Whether a stream decodes completely is decided exactly as zlib decides
+//   it, and such a stream's bytes are the same either way; what a failing
+//   stream leaves in the block (how far zlib got, and why it stopped) is
+//   zlib's own: the block is cleared of what the first decoder wrote and
+//   the stream is run through zlib. Failing streams are rare and small.
+// - zlib's failure cases: reserved block type, stored length mismatch, bad
+//   code sets, undefined codes, distances too far back, data cut short,
+//   output full. Streams that break RFC 1951 in ways zlib also refuses (a
+//   repeat code with no previous length, no code for the end-of-block
+//   symbol, a lone one-bit code-length code) are rejected when their block
+//   header is read; bytes of earlier blocks stay.
+// - Both decoders' working memory goes through the platform's fault hook,
+//   so that a test can make it unavailable; the call then returns non-zero
+//   having written nothing.
 // - An empty output is given a one-byte dummy target: zlib refuses a null
 //   output pointer even when no byte is to be written.
 #include "pak/PakInflate.h"
 
+#include "pak/DeflateDecoder.h"
 #include "platform/FaultInjection.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <zlib.h>
 
 namespace {
@@ -31,10 +40,8 @@ void InflateFree(voidpf, voidpf address) {
     std::free(address);
 }
 
-} // namespace
-
-PakDecodeResult PakInflateChecked(const BYTE* pPacked, DWORD dwPackedSize, BYTE* pOut,
-                                  DWORD dwUnpackedSize) {
+PakDecodeResult ZlibInflate(const BYTE* pPacked, DWORD dwPackedSize, BYTE* pOut,
+                            DWORD dwUnpackedSize) {
     BYTE dummy = 0;
     z_stream zs{};
     zs.zalloc = InflateAlloc;
@@ -69,6 +76,24 @@ PakDecodeResult PakInflateChecked(const BYTE* pPacked, DWORD dwPackedSize, BYTE*
         break;
     }
     return {produced, status};
+}
+
+} // namespace
+
+PakDecodeResult PakInflateChecked(const BYTE* pPacked, DWORD dwPackedSize, BYTE* pOut,
+                                  DWORD dwUnpackedSize) {
+    const DeflateResult r = DeflateDecode(pPacked, dwPackedSize, pOut, dwUnpackedSize);
+    switch (r.outcome) {
+    case DeflateOutcome::kComplete:
+        return {static_cast<DWORD>(r.nProduced), PakDecodeStatus::kComplete};
+    case DeflateOutcome::kNoMemory:
+        return {0, PakDecodeStatus::kNoMemory};
+    case DeflateOutcome::kFailed:
+        break;
+    }
+    if (r.nTouched != 0)
+        std::memset(pOut, 0, r.nTouched);
+    return ZlibInflate(pPacked, dwPackedSize, pOut, dwUnpackedSize);
 }
 
 int PakInflate(const BYTE* pPacked, DWORD dwPackedSize, BYTE* pOut, DWORD dwUnpackedSize) {

@@ -207,14 +207,15 @@ const size_t kBulkCopy = 256;
 const BYTE kPeriodStep[16] = {0, 16, 16, 18, 16, 20, 18, 21, 16, 18, 20, 22, 24, 26, 28, 30};
 
 // How a back-reference control byte lays out its fields, so that the fast
-// loop decodes both forms without branching on them. A control byte that is
-// not a back-reference token gets offset selector 0, which yields distance 0
-// and sends the token to the exact step.
+// loop decodes both forms, and steps past them, without branching on them.
+// A control byte that is not a back-reference token gets an offset mask of
+// 0, which yields distance 0 and sends the token to the exact step.
 struct BackRefForm {
+    DWORD offsetMask; // bits of the offset field; 0 when not a token
+    DWORD offsetHigh; // the one-bits that complete the field's displacement
     DWORD lengthMask; // bits of the length field; 0 for the short form
-    BYTE offsetSel;   // control bits 6-5, or 0 when not a token
     BYTE offsetBytes; // width of the offset field
-    BYTE fieldBytes;  // offset and length fields together
+    BYTE tokenBytes;  // the whole token: escape, control byte and fields
     BYTE shortLength; // N of the short form; 0 for the long form
 };
 
@@ -229,15 +230,16 @@ constexpr BackRefForms MakeBackRefForms() {
         const unsigned width = sel == 1 ? 1 : sel == 2 ? 2 : sel == 3 ? 4 : 0;
         const bool longForm = (ctl & 0x10) != 0;
         const unsigned lengthWidth = (ctl & 0x0F) == 0 ? 1 : (ctl & 0x0F) == 1 ? 2 : 4;
-        BackRefForm f{0, 0, 0, 0, 0};
+        BackRefForm f{0, 0, 0, 0, 0, 0};
         if (sel != 0 && (!longForm || (ctl & 0x0F) <= 2)) {
-            f.offsetSel = static_cast<BYTE>(sel);
+            f.offsetMask = width == 1 ? 0xFFu : width == 2 ? 0xFFFFu : 0xFFFFFFFFu;
+            f.offsetHigh = width == 1 ? 0xFFFFFF00u : width == 2 ? 0xFFFF0000u : 0;
             f.offsetBytes = static_cast<BYTE>(width);
             if (longForm) {
                 f.lengthMask = lengthWidth == 1 ? 0xFFu : lengthWidth == 2 ? 0xFFFFu : 0xFFFFFFFFu;
-                f.fieldBytes = static_cast<BYTE>(width + lengthWidth);
+                f.tokenBytes = static_cast<BYTE>(2 + width + lengthWidth);
             } else {
-                f.fieldBytes = static_cast<BYTE>(width);
+                f.tokenBytes = static_cast<BYTE>(2 + width);
                 f.shortLength = static_cast<BYTE>((ctl & 0x0F) + 4);
             }
         }
@@ -247,9 +249,6 @@ constexpr BackRefForms MakeBackRefForms() {
 }
 
 constexpr BackRefForms kForms = MakeBackRefForms();
-// Offset field bits and the high one-bits completing it, by offset selector.
-const DWORD kSelMask[4] = {0, 0xFFu, 0xFFFFu, 0xFFFFFFFFu};
-const DWORD kSelHigh[4] = {0, 0xFFFFFF00u, 0xFFFF0000u, 0};
 
 using pakwide::Load16;
 using pakwide::Store16;
@@ -413,8 +412,7 @@ template <bool kTokensFirst> void FastLoop(Cursor& c) {
         }
         const BackRefForm& f = kForms.form[ctl];
         const BYTE* fields = in + p + 2;
-        const int32_t d = static_cast<int32_t>((PakReadLe32(fields) & kSelMask[f.offsetSel]) |
-                                               kSelHigh[f.offsetSel]);
+        const int32_t d = static_cast<int32_t>((PakReadLe32(fields) & f.offsetMask) | f.offsetHigh);
         const size_t dist = d < 0 ? static_cast<size_t>(-static_cast<int64_t>(d)) : 0;
         const size_t n = f.shortLength + (PakReadLe32(fields + f.offsetBytes) & f.lengthMask);
         // Not a token, a bad reference or too long for the room: the exact step decides.
@@ -422,10 +420,7 @@ template <bool kTokensFirst> void FastLoop(Cursor& c) {
             break;
         FastCopyMatch<kTokensFirst ? 32 : 64>(out + q, dist, n);
         q += n;
-        // The token's length straight from its control byte: offset width
-        // 1, 2 or 4, plus a length field of 1, 2 or 4 bytes in the long form.
-        const unsigned sel = (ctl >> 5) & 3;
-        p += 2 + sel + (sel >> 1 & sel) + (((ctl >> 4) & 1) << (ctl & 3));
+        p += f.tokenBytes;
     }
     c.p = p;
     c.q = q;

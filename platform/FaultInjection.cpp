@@ -1,9 +1,12 @@
 #include "platform/FaultInjection.h"
 
+#include <atomic>
+
 namespace fault {
 namespace {
-long g_countdown = 0;
-bool g_triggered = false;
+// Atomic: frames may be decoded on several threads at once.
+std::atomic<long> g_countdown{0};
+std::atomic<bool> g_triggered{false};
 } // namespace
 
 void FailNth(long k) {
@@ -12,15 +15,20 @@ void FailNth(long k) {
 }
 
 bool ShouldFail() {
-    if (g_countdown == 0)
-        return false;
-    if (--g_countdown == 0) {
-        g_triggered = true;
-        return true;
+    long c = g_countdown.load();
+    while (c > 0) {
+        if (g_countdown.compare_exchange_weak(c, c - 1)) {
+            if (c != 1)
+                return false;
+            g_triggered = true;
+            return true;
+        }
     }
     return false;
 }
 
-bool Triggered() { return g_triggered; }
+bool Triggered() {
+    return g_triggered;
+}
 
 } // namespace fault

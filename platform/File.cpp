@@ -6,13 +6,15 @@
 #include "platform/DosPath.h"
 #include "platform/HostFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-long g_openFiles = 0;
+// Atomic: frames may be loaded on several threads at once.
+std::atomic<long> g_openFiles{0};
 } // namespace
 
 CFile::CFile() : m_hFile(-1) {}

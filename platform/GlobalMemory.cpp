@@ -2,6 +2,7 @@
 
 #include "platform/FaultInjection.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -12,8 +13,9 @@ struct GlobalBlock {
 };
 
 namespace {
-long g_blocks = 0;
-}
+// Atomic: frames may be decoded on several threads at once.
+std::atomic<long> g_blocks{0};
+} // namespace
 
 HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
     if (dwBytes == 0 || fault::ShouldFail())
@@ -46,9 +48,13 @@ BOOL GlobalUnlock(HGLOBAL hMem) {
     return hMem->locks != 0;
 }
 
-SIZE_T GlobalSize(HGLOBAL hMem) { return hMem ? hMem->size : 0; }
+SIZE_T GlobalSize(HGLOBAL hMem) {
+    return hMem ? hMem->size : 0;
+}
 
-UINT GlobalLockCount(HGLOBAL hMem) { return hMem ? hMem->locks : 0; }
+UINT GlobalLockCount(HGLOBAL hMem) {
+    return hMem ? hMem->locks : 0;
+}
 
 HGLOBAL GlobalFree(HGLOBAL hMem) {
     if (hMem != NULL) {
@@ -59,4 +65,6 @@ HGLOBAL GlobalFree(HGLOBAL hMem) {
     return NULL;
 }
 
-long GlobalBlockCount() { return g_blocks; }
+long GlobalBlockCount() {
+    return g_blocks;
+}

@@ -2,6 +2,13 @@
 // capacities (the first three input bytes choose one, see FuzzSupport.h;
 // the rest is the raw stream).
 //
+// With bit 1 of the first byte set, the rest is not the stream but a recipe
+// for one (MakeStream): zlib deflates the payload at a chosen level and
+// strategy, then one byte of the result may be damaged and its tail cut.
+// Mutated raw streams seldom get past their first block header; these reach
+// the decoder's fast loop and its hand-over to the checked path, with
+// damage at every depth of a valid stream.
+//
 // The reference is zlib driven the other way: a streaming inflate into small
 // output chunks, which never sees the block's end. Properties:
 // - the output block and the packed data are exactly-sized heap blocks
@@ -17,6 +24,7 @@
 
 #include "pak/PakInflate.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -68,16 +76,53 @@ void InflateInChunks(const uint8_t* packed, size_t size, Reference& r) {
     inflateEnd(&zs);
 }
 
+// Recipe: level and strategy, 2 bytes position of the damaged byte, the
+// bits flipped there (0: none), 2 bytes cut from the end, then the payload.
+const size_t kRecipeHeader = 6;
+
+void MakeStream(const uint8_t* recipe, size_t size, std::vector<uint8_t>& stream) {
+    stream.clear();
+    if (size < kRecipeHeader)
+        return;
+    static const int kStrategies[4] = {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE};
+    const int level = recipe[0] % 10;
+    const int strategy = kStrategies[(recipe[0] >> 4) & 3];
+    const size_t damageAt = recipe[1] | static_cast<size_t>(recipe[2]) << 8;
+    const uint8_t flip = recipe[3];
+    const size_t cut = recipe[4] | static_cast<size_t>(recipe[5]) << 8;
+    z_stream zs{};
+    FUZZ_CHECK(deflateInit2(&zs, level, Z_DEFLATED, -15, 8, strategy) == Z_OK);
+    const size_t nPayload = size - kRecipeHeader;
+    stream.resize(deflateBound(&zs, static_cast<uLong>(nPayload)));
+    zs.next_in = const_cast<Bytef*>(recipe + kRecipeHeader);
+    zs.avail_in = static_cast<uInt>(nPayload);
+    zs.next_out = stream.data();
+    zs.avail_out = static_cast<uInt>(stream.size());
+    FUZZ_CHECK(deflate(&zs, Z_FINISH) == Z_STREAM_END);
+    stream.resize(zs.total_out);
+    deflateEnd(&zs);
+    if (flip != 0 && !stream.empty())
+        stream[damageAt % stream.size()] ^= flip;
+    stream.resize(stream.size() - std::min(stream.size(), cut % 64));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < fuzz::kCapacityHeader)
         return 0;
     const fuzz::CapacityChoice choice = fuzz::ReadCapacityChoice(data);
-    const size_t nPacked = size - fuzz::kCapacityHeader;
+    const uint8_t* packed = data + fuzz::kCapacityHeader;
+    size_t nPacked = size - fuzz::kCapacityHeader;
+    static std::vector<uint8_t> made;
+    if (data[0] & 2) {
+        MakeStream(packed, nPacked, made);
+        packed = made.data();
+        nPacked = made.size();
+    }
     std::unique_ptr<BYTE[]> in(new BYTE[nPacked]);
     if (nPacked != 0)
-        std::memcpy(in.get(), data + fuzz::kCapacityHeader, nPacked);
+        std::memcpy(in.get(), packed, nPacked);
 
     static Reference ref;
     static std::vector<BYTE> fenced;

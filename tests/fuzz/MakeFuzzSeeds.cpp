@@ -252,6 +252,16 @@ int main(int argc, char** argv) {
     Save(top / "inflate", "stored.deflate", WithCapacity(Deflate(small, 0, Z_DEFAULT_STRATEGY)));
     Save(top / "inflate", "two-blocks.deflate",
          WithCapacity(Deflate(large, 1, Z_DEFAULT_STRATEGY, true)));
+    // Recipes (FuzzInflate.cpp): the picture deflated by the target itself,
+    // whole at level 9, and at level 6 with one byte damaged midway.
+    Bytes recipe = {0x02, 0x00, 0x00, 0x09, 0x00, 0x00, 0x00, 0x00, 0x00};
+    recipe.insert(recipe.end(), large.begin(), large.end());
+    Save(top / "inflate", "recipe.deflate", recipe);
+    recipe[3] = 0x06;
+    recipe[4] = 0x90;
+    recipe[5] = 0x01;
+    recipe[6] = 0x10;
+    Save(top / "inflate", "recipe-damaged.deflate", recipe);
 
     // Archives: one entry of each method, and one whose last entry has a
     // method without a decoder.

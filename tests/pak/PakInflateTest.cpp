@@ -256,3 +256,50 @@ TEST(PakInflate, NoMemoryForTheDecoderWritesNothing) {
     EXPECT_NE(d.result, 0);
     EXPECT_EQ(d.out, Bytes(data.size(), 0));
 }
+
+// zlib's one-shot raw inflate, the oracle: its result and the block it leaves.
+Decoded ZlibOneShot(const Bytes& packed, size_t cap) {
+    Decoded d;
+    d.out.assign(cap, 0);
+    BYTE dummy = 0;
+    z_stream zs{};
+    EXPECT_EQ(inflateInit2(&zs, -15), Z_OK);
+    zs.next_in = const_cast<Bytef*>(packed.data());
+    zs.avail_in = static_cast<uInt>(packed.size());
+    zs.next_out = cap ? d.out.data() : &dummy;
+    zs.avail_out = static_cast<uInt>(cap);
+    d.result = inflate(&zs, Z_FINISH) == Z_STREAM_END ? 0 : 1;
+    inflateEnd(&zs);
+    return d;
+}
+
+// Streams long enough for the decoder's fast loop, damaged at many depths
+// (one byte's bits flipped, or the stream cut), into blocks exactly as
+// large as the data, a little smaller and roomier: the verdict and every
+// byte of the block are zlib's.
+TEST(PakInflate, DamagedLongStreamsEndAsZlibEnds) {
+    Bytes data;
+    std::mt19937 rng(11);
+    for (int i = 0; i < 12000; ++i)
+        data.push_back(static_cast<uint8_t>(i % 700 < 350 ? (i / 7) % 50 : rng() % 6));
+    for (int strategy : {Z_DEFAULT_STRATEGY, Z_FIXED, Z_HUFFMAN_ONLY, Z_RLE}) {
+        const Bytes packed = Deflate(data, 9, strategy);
+        for (size_t at = 0; at < packed.size(); at += 1 + packed.size() / 41) {
+            for (const BYTE flip : {BYTE(0x01), BYTE(0x10), BYTE(0xFF), BYTE(0)}) {
+                Bytes damaged = packed;
+                if (flip != 0)
+                    damaged[at] ^= flip;
+                else
+                    damaged.resize(at); // cut short instead
+                for (size_t cap : {data.size(), data.size() - 300, data.size() + 40}) {
+                    const Decoded want = ZlibOneShot(damaged, cap);
+                    const Decoded got = Inflate(damaged, cap);
+                    ASSERT_EQ(got.result, want.result)
+                        << "strategy " << strategy << ", byte " << at << " ^ " << int(flip);
+                    ASSERT_EQ(got.out, want.out)
+                        << "strategy " << strategy << ", byte " << at << " ^ " << int(flip);
+                }
+            }
+        }
+    }
+}

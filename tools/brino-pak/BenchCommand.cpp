@@ -2,19 +2,31 @@
 // entries into pixels, beside memcpy of the same bytes into the same blocks
 // in the same run, so that an author can choose a method on this machine.
 //
-// Every entry is read once; each gets its own output block, all alive
-// together as the launcher's frames are, and a first round touches them all,
-// so the timed rounds measure decoding into memory that is out of cache but
-// no longer fresh. Entries that do not decode completely are skipped.
-// Decoding and memcpy take turns in every round; the figures are medians
-// over the rounds, the ratio the median of each round's ratio
-// (PairedRounds.h).
+// Like is measured with like:
+// - Every entry is read once; each gets two output blocks of its own, one
+//   that the decoder writes and one that memcpy writes, all alive together
+//   as the launcher's frames are, touched once before timing: the timed
+//   jobs write memory that is no longer fresh.
+// - Before every timed job a scratch buffer larger than the caches is
+//   written, so that decoding and memcpy alike start with their blocks out
+//   of cache, whatever ran before.
+// - Decoding and memcpy take turns in every round, in alternating order
+//   (decode first in even rounds, memcpy first in odd ones); the figures
+//   are medians over the rounds, the ratio the median of each round's ratio
+//   (PairedRounds.h). Stored entries are the control: their decoding is a
+//   copy as well, so their ratio reads 1.00 on a quiet machine.
+// - Where the system counts instructions (Linux perf events), the median
+//   over rounds of the decoder's instructions per decoded byte is printed
+//   too: a figure the machine's load does not move.
+// Entries that do not decode completely are skipped.
 #include "pak/PakReader.h"
 #include "pak/PakWriter.h"
+#include "platform/InstructionCounter.h"
 #include "tools/ToolKit.h"
 #include "tools/brino-pak/EntryRange.h"
 #include "tools/brino-pak/PairedRounds.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -29,14 +41,25 @@ struct BenchEntry {
     PakEntryHeader header;
     std::vector<BYTE> packed;
     std::vector<BYTE> out;      // the block the launcher's decoder writes
-    std::vector<BYTE> expected; // the same bytes, the source of memcpy
+    std::vector<BYTE> copyOut;  // the block memcpy writes
+    std::vector<BYTE> expected; // the decoded bytes, the source of memcpy
 };
 
 struct MethodTimes {
     unsigned long entries = 0;
     double bytes = 0;
-    CPairedRounds rounds; // A: decoding, B: memcpy
+    CPairedRounds rounds;             // A: decoding, B: memcpy
+    std::vector<double> instrPerByte; // the decoder's, per round
 };
+
+// Larger than the last-level cache of the machines the launcher meets.
+const size_t kEvictBytes = size_t(48) << 20;
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t mid = v.size() / 2;
+    return v.empty() ? 0 : v.size() % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
+}
 
 void Decode(BenchEntry& e) {
     PakDecodeChecked(e.header.bMethod, e.packed.data(), e.out.data(), e.header.dwPackedSize,
@@ -85,20 +108,45 @@ int RunBench(int argc, char** argv) {
         ++t.entries;
         t.bytes += e.header.dwUnpackedSize;
     }
+    for (BenchEntry& e : entries)
+        e.copyOut.assign(e.out.size(), 0);
+    std::vector<BYTE> scratch(kEvictBytes);
+    BYTE scratchValue = 0;
+    const auto evict = [&] { std::memset(scratch.data(), ++scratchValue, scratch.size()); };
+    CInstructionCounter counter;
     for (unsigned long round = 0; round < repeat; ++round) {
         for (auto& methodTimes : times) {
             const BYTE method = methodTimes.first;
-            const double decode = TimeSeconds([&] {
-                for (BenchEntry& e : entries)
-                    if (e.header.bMethod == method)
-                        Decode(e);
-            });
-            const double copy = TimeSeconds([&] {
-                for (BenchEntry& e : entries)
-                    if (e.header.bMethod == method)
-                        std::memcpy(e.out.data(), e.expected.data(), e.out.size());
-            });
+            double decode = 0, copy = 0;
+            uint64_t instructions = 0;
+            const auto timeDecode = [&] {
+                evict();
+                const uint64_t i0 = counter.Read();
+                decode = TimeSeconds([&] {
+                    for (BenchEntry& e : entries)
+                        if (e.header.bMethod == method)
+                            Decode(e);
+                });
+                instructions = counter.Read() - i0;
+            };
+            const auto timeCopy = [&] {
+                evict();
+                copy = TimeSeconds([&] {
+                    for (BenchEntry& e : entries)
+                        if (e.header.bMethod == method)
+                            std::memcpy(e.copyOut.data(), e.expected.data(), e.copyOut.size());
+                });
+            };
+            if (round % 2 == 0) {
+                timeDecode();
+                timeCopy();
+            } else {
+                timeCopy();
+                timeDecode();
+            }
             methodTimes.second.rounds.Add(decode, copy);
+            methodTimes.second.instrPerByte.push_back(static_cast<double>(instructions) /
+                                                      methodTimes.second.bytes);
         }
     }
     unsigned long wrong = 0;
@@ -110,14 +158,19 @@ int RunBench(int argc, char** argv) {
     std::printf("%s: %zu entries, %lu rounds", path.c_str(), entries.size(), repeat);
     if (skipped)
         std::printf(", %lu entries skipped (not decodable completely)", skipped);
-    std::printf("\n%-8s %8s %12s %14s %14s %9s\n", "method", "entries", "decoded MB", "decode MB/s",
-                "memcpy MB/s", "ratio");
+    std::printf("\n%-8s %8s %12s %14s %14s %9s %9s\n", "method", "entries", "decoded MB",
+                "decode MB/s", "memcpy MB/s", "ratio", "instr/B");
     for (const auto& [method, t] : times) {
         const double mb = t.bytes / 1e6;
-        std::printf("%-8s %8lu %12.1f %14.0f %14.0f %9.2f\n", PakMethodName(method).c_str(),
+        char perByte[32] = "-";
+        if (counter.IsAvailable())
+            std::snprintf(perByte, sizeof perByte, "%.3f", Median(t.instrPerByte));
+        std::printf("%-8s %8lu %12.1f %14.0f %14.0f %9.2f %9s\n", PakMethodName(method).c_str(),
                     t.entries, mb, mb / t.rounds.MedianA(), mb / t.rounds.MedianB(),
-                    t.rounds.MedianRatio());
+                    t.rounds.MedianRatio(), perByte);
     }
+    if (!counter.IsAvailable())
+        std::printf("(instructions per byte: this system gives no instruction counter)\n");
     if (wrong) {
         std::printf("%lu entries decoded differently from one round to the next\n", wrong);
         return toolkit::kExitProblems;

@@ -56,9 +56,11 @@ const Command kCommands[] = {
      "time the launcher's decoders on every entry beside memcpy",
      "Reads every entry once, then times K rounds (default 5) of decoding each\n"
      "entry with the launcher's own decoders into a block of its own, and of\n"
-     "memcpy of the same bytes into the same blocks, in turn, in the same run.\n"
-     "Prints by method the median decoded megabytes per second beside memcpy's\n"
-     "and the median over rounds of their ratio.\n"
+     "memcpy of the same bytes into blocks of their own, in turn and in\n"
+     "alternating order, with the caches cleared before each. Prints by method\n"
+     "the median decoded megabytes per second beside memcpy's, the median over\n"
+     "rounds of their ratio (stored entries, a copy too, read about 1.00) and,\n"
+     "where the system counts them, the decoder's instructions per byte.\n"
      "Only ratios from one run compare: the machine's load changes both.\n"
      "  --repeat K   timed rounds, 1 to 100000\n"
      "  --count N    entries 0 .. N-1 (default: inferred as for list)\n",
