@@ -12,11 +12,19 @@ void CJobRun::Work(void* pRun) {
 
 void CJobRun::Start(size_t nJobs, unsigned nWorkers, std::function<void(size_t)> job) {
     Finish();
+    // Room for every handle before any thread starts: a push that failed
+    // after its thread had started would lose the thread, which would go on
+    // using this object after it is gone.
+    const size_t want = nWorkers < nJobs ? nWorkers : nJobs;
+    m_workers.reserve(want);
     m_next = 0;
     m_count = nJobs;
     m_job = std::move(job);
-    for (unsigned t = 0; t < nWorkers && t < nJobs; ++t)
-        m_workers.push_back(StartWorker(Work, this));
+    for (size_t t = 0; t < want; ++t) {
+        WorkerHandle h = StartWorker(Work, this);
+        if (h != nullptr)
+            m_workers.push_back(h);
+    }
 }
 
 void CJobRun::Finish() {
