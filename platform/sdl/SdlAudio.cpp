@@ -74,18 +74,18 @@ bool Drain(SDL_AudioStream* pStream, std::vector<uint8_t>* pOut, size_t cap) {
 // to the play format; empty on failure.
 std::vector<uint8_t> Convert(std::vector<BYTE>&& file, const WaveInfo& info) {
     std::vector<uint8_t> out;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec decoded;
     Uint8* pDecoded = NULL;
     Uint32 nDecoded = 0;
     SDL_RWops* pRw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-    if (pRw == NULL || SDL_LoadWAV_RW(pRw, 1, &spec, &pDecoded, &nDecoded) == NULL)
+    if (pRw == NULL || SDL_LoadWAV_RW(pRw, 1, &decoded, &pDecoded, &nDecoded) == NULL)
         return out;
     std::vector<BYTE>().swap(file); // SDL holds its own copy now
     SDL_AudioStream* pStream = NULL;
     const size_t frameBytes =
-        static_cast<size_t>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+        static_cast<size_t>(SDL_AUDIO_BITSIZE(decoded.format) / 8) * decoded.channels;
     if (nDecoded <= kWaveMaxBytes && frameBytes > 0)
-        pStream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+        pStream = SDL_NewAudioStream(decoded.format, decoded.channels, decoded.freq, AUDIO_S16SYS,
                                      kWavePlayChannels, kWavePlayRate);
     bool ok = pStream != NULL;
     if (ok) {
@@ -165,13 +165,11 @@ SdlAudio::Samples SdlAudio::Load(const std::string& hostPath) {
     struct stat st;
     if (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return Samples();
+    const FileIdentity id = FileIdentity::Of(st);
     auto it = m_kept.find(hostPath);
-    if (it != m_kept.end() && it->second.size == static_cast<long long>(st.st_size) &&
-        it->second.mtime == static_cast<long long>(st.st_mtime) &&
-        it->second.ino == static_cast<unsigned long long>(st.st_ino))
+    if (it != m_kept.end() && it->second.id == id)
         return it->second.samples;
-    Kept kept{static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtime),
-              static_cast<unsigned long long>(st.st_ino), Samples()};
+    Kept kept{id, Samples()};
     std::vector<BYTE> file;
     WaveInfo info;
     std::string why;

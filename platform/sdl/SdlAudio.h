@@ -21,6 +21,8 @@
 //   sound is a pointer swap under the device's lock, with no copy.
 #pragma once
 
+#include "platform/FileIdentity.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -48,9 +50,7 @@ public:
 private:
     typedef std::shared_ptr<const std::vector<uint8_t>> Samples;
     struct Kept {
-        long long size;
-        long long mtime;
-        unsigned long long ino;
+        FileIdentity id;
         Samples samples; // null: the file does not play
     };
 

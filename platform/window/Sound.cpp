@@ -15,6 +15,7 @@
 #include "platform/window/Sound.h"
 
 #include "platform/DosPath.h"
+#include "platform/FileIdentity.h"
 #include "platform/WaveHeader.h"
 #include "platform/window/Backend.h"
 #include "platform/window/MessageReport.h"
@@ -27,9 +28,7 @@ namespace {
 BOOL g_bMuted = FALSE;
 
 struct WaveVerdict {
-    long long size;
-    long long mtime;
-    unsigned long long ino;
+    FileIdentity id;
     bool bPlays;
 };
 
@@ -39,15 +38,13 @@ std::map<std::string, WaveVerdict>& Verdicts() {
 }
 
 bool WavePlays(const char* lpszSound, const std::string& host, const struct stat& st) {
-    const WaveVerdict id{static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtime),
-                         static_cast<unsigned long long>(st.st_ino), false};
+    const FileIdentity id = FileIdentity::Of(st);
     auto it = Verdicts().find(host);
-    if (it != Verdicts().end() && it->second.size == id.size && it->second.mtime == id.mtime &&
-        it->second.ino == id.ino)
+    if (it != Verdicts().end() && it->second.id == id)
         return it->second.bPlays;
     WaveInfo info;
     std::string why;
-    WaveVerdict verdict = id;
+    WaveVerdict verdict{id, false};
     verdict.bPlays = ReadWaveFile(host.c_str(), NULL, &info, &why);
     Verdicts()[host] = verdict;
     if (!verdict.bPlays)
