@@ -21,12 +21,7 @@ namespace {
 class DiscCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveXorriso()) {
-            const char* allow = std::getenv("BRINO_ALLOW_MISSING_TOOLS");
-            if (allow != nullptr && std::strcmp(allow, "1") == 0)
-                GTEST_SKIP() << "xorriso missing";
-            FAIL() << "xorriso is needed (scripts/install-deps.sh)";
-        }
+        REQUIRE_XORRISO();
         WriteFileBytes(dir / "src/FILES/BRINO.INI", "[Brino]\n");
         WriteFileBytes(dir / "src/PROG/DATA.TXT", std::string(100000, 'd'));
         WriteExecutable(dir / "src/PROG/RUN.SH", "#!/bin/sh\n");

@@ -23,12 +23,7 @@ std::string Pattern(size_t n) {
 class DiscImageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveXorriso()) {
-            const char* allow = std::getenv("BRINO_ALLOW_MISSING_TOOLS");
-            if (allow != nullptr && std::strcmp(allow, "1") == 0)
-                GTEST_SKIP() << "xorriso missing";
-            FAIL() << "xorriso is needed (scripts/install-deps.sh)";
-        }
+        REQUIRE_XORRISO();
         WriteFileBytes(dir / "src/FILES/BRINO.INI", "[Brino]\n");
         // Larger than one read of the reader's, not a whole number of sectors.
         WriteFileBytes(dir / "src/FILES/SUB/DATA.BIN", Pattern(100000 + 17));

@@ -2,11 +2,25 @@
 // made from an ISO image by framing each sector as a raw MODE1/2352 one.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 // Whether xorriso can be run. When it cannot, tests that need it fail,
 // unless BRINO_ALLOW_MISSING_TOOLS=1 is set (then they skip).
 bool HaveXorriso();
+// The guard of such a test, at the top of its body or SetUp.
+#define REQUIRE_XORRISO()                                                                          \
+    do {                                                                                           \
+        if (!HaveXorriso()) {                                                                      \
+            const char* allow = std::getenv("BRINO_ALLOW_MISSING_TOOLS");                          \
+            if (allow != nullptr && std::strcmp(allow, "1") == 0)                                  \
+                GTEST_SKIP() << "xorriso missing";                                                 \
+            FAIL() << "xorriso is needed (scripts/install-deps.sh)";                               \
+        }                                                                                          \
+    } while (0)
 // Makes IMAGE from the folder SOURCE with xorriso's mkisofs emulation;
 // OPTIONS are added as written ("-J", "-R", "-iso-level 1", "-V LABEL").
 // Returns false (with xorriso's output on stderr) when it fails.

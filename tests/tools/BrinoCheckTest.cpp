@@ -379,12 +379,7 @@ TEST(BrinoCheck, DeclaredSizesDoNotWrapAtFourGibibytes) {
 // A disc image is checked as its directory is, whatever names it holds and
 // however its sectors are stored.
 TEST(BrinoCheck, DiscImagesOfEachKind) {
-    if (!HaveXorriso()) {
-        const char* allow = std::getenv("BRINO_ALLOW_MISSING_TOOLS");
-        if (allow != nullptr && std::string(allow) == "1")
-            GTEST_SKIP() << "xorriso missing";
-        FAIL() << "xorriso is needed (scripts/install-deps.sh)";
-    }
+    REQUIRE_XORRISO();
     TempDir dir;
     WriteFileBytes(dir / "src/FILES/BRINO.INI", std::string(kExample));
     WriteFileBytes(dir / "src/SOUND/TICK.WAV", test_wave::Milliseconds(40));
