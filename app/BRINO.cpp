@@ -4,6 +4,7 @@
 
 #include "app/MyFrame.h"
 #include "launcher/HandoffStart.h"
+#include "platform/ExitStatus.h"
 #include "platform/window/MessageReport.h"
 
 // Named after the executable: the caption of every message box.
@@ -25,5 +26,5 @@ BOOL CBrinoApp::InitInstance() {
 int CBrinoApp::ExitInstance() {
     const int nCode = CWinApp::ExitInstance();
     // A dry run that found the start would fail says so by its status too.
-    return AfxMessageBoxCount() > m_nBoxesBefore || HandoffDryRunFailed() ? 1 : nCode;
+    return AfxMessageBoxCount() > m_nBoxesBefore || HandoffDryRunFailed() ? kExitFailed : nCode;
 }

@@ -6,11 +6,10 @@
 // parsed with CLI11 into LaunchOptions, and the change into DIR.
 //
 // Decisions:
-// - --help prints the usage on standard output and ends with 0; --version
-//   prints "brino X.Y.Z" (the project's one version) and ends with 0. Any
-//   mistake (an unknown option, a bad scale, two directories) prints what
-//   is wrong and the usage on standard error and ends with 2. Nothing here
-//   opens a window.
+// - --help, --version and mistakes (an unknown option, a bad scale, two
+//   directories) are answered as every program of the project answers them
+//   (platform/CommandLineReader.h), with the statuses of
+//   platform/ExitStatus.h. Nothing here opens a window.
 // - A DIR that does not exist or cannot be entered is one line on standard
 //   error, "brino: cannot enter DIR: REASON", and exit status 2.
 // - --scale takes 1 to 8 or "auto" (the default). With --fullscreen the
@@ -25,6 +24,8 @@
 // - Options are added in one place each (AddOptions), so a further one is
 //   one more line there and one more member here.
 #pragma once
+
+#include "platform/ExitStatus.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -41,17 +42,14 @@ struct LaunchOptions {
     bool bForget = false;      // delete dataDir's (an image's) cached folder
 };
 
-// ParseCommandLine's result when the launcher is to run.
-const int kRunLauncher = -1;
-const int kExitUsage = 2;
-
-// Fills *pOptions. Returns kRunLauncher, or the exit status when the
-// program ends here (help, version: 0; a mistake: kExitUsage), having
-// written what it says to `out` (help, version) or `err` (mistakes).
-int ParseCommandLine(int argc, const char* const* argv, LaunchOptions* pOptions, std::ostream& out,
-                     std::ostream& err);
+// Fills *pOptions. Empty when the launcher is to run; otherwise the exit
+// status when the program ends here (help, version: kExitOk; a mistake:
+// kExitUsage), having written what it says to `out` (help, version) or
+// `err` (mistakes).
+EarlyExit ParseCommandLine(int argc, const char* const* argv, LaunchOptions* pOptions,
+                           std::ostream& out, std::ostream& err);
 
 // Changes into the options' data directory, if one was given; for a disc
-// image, into its unpacked folder (see DiscImageFolder.h). Returns
-// kRunLauncher, or the exit status after one line on `err`.
-int EnterDataDirectory(const LaunchOptions& options, std::ostream& err);
+// image, into its unpacked folder (see DiscImageFolder.h). Empty to go on,
+// or the exit status after one line on `err`.
+EarlyExit EnterDataDirectory(const LaunchOptions& options, std::ostream& err);

@@ -2,7 +2,6 @@
 
 #include "app/DiscImageFolder.h"
 
-#include "app/CommandLine.h"
 #include "app/DiscImageNotice.h"
 #include "platform/DiscCache.h"
 #include "platform/DiscImage.h"
@@ -14,7 +13,6 @@
 namespace {
 
 const char* const kProgram = "brino";
-const int kExitFailure = 1;
 
 } // namespace
 
@@ -22,8 +20,8 @@ bool IsDiscImage(const std::string& path) {
     return DiscImage::LooksLikeImage(path);
 }
 
-int EnterDiscImage(const std::string& image, const std::string& cacheDir, bool bForget,
-                   std::ostream& err) {
+EarlyExit EnterDiscImage(const std::string& image, const std::string& cacheDir, bool bForget,
+                         std::ostream& err) {
     if (bForget) {
         if (image.empty()) {
             err << kProgram << ": --forget needs the disc image whose copy to delete\n";
@@ -38,7 +36,7 @@ int EnterDiscImage(const std::string& image, const std::string& cacheDir, bool b
         err << kProgram << ": "
             << (bRemoved ? "deleted the unpacked copy of " : "no unpacked copy of ") << image
             << (bRemoved ? "" : " in the cache") << "\n";
-        return 0;
+        return kExitOk;
     }
     DiscFolder folder;
     std::string error;
@@ -47,14 +45,14 @@ int EnterDiscImage(const std::string& image, const std::string& cacheDir, bool b
         ShowDiscImageNotice(error);
         // An image that cannot be read is a usage error, as a DIR that
         // cannot be entered; a cache that cannot be written is not.
-        return error.find("cannot read the disc image") == 0 ? kExitUsage : kExitFailure;
+        return error.find("cannot read the disc image") == 0 ? kExitUsage : kExitFailed;
     }
     SetCurrentDisc(folder);
     std::error_code ec;
     std::filesystem::current_path(folder.dataDir, ec);
     if (ec) {
         err << kProgram << ": cannot enter " << folder.dataDir << ": " << ec.message() << "\n";
-        return kExitFailure;
+        return kExitFailed;
     }
-    return kRunLauncher;
+    return std::nullopt;
 }

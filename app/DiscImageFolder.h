@@ -14,6 +14,8 @@
 //   message box says how to open the image there as well (DiscImageNotice).
 #pragma once
 
+#include "platform/ExitStatus.h"
+
 #include <iosfwd>
 #include <string>
 
@@ -21,6 +23,6 @@
 bool IsDiscImage(const std::string& path);
 
 // Enters IMAGE's unpacked folder below CACHEDIR (empty: the default), or
-// with bForget deletes it. Returns kRunLauncher to go on, or the exit status.
-int EnterDiscImage(const std::string& image, const std::string& cacheDir, bool bForget,
-                   std::ostream& err);
+// with bForget deletes it. Empty to go on, or the exit status.
+EarlyExit EnterDiscImage(const std::string& image, const std::string& cacheDir, bool bForget,
+                         std::ostream& err);

@@ -40,11 +40,11 @@ void ReportOnStderr(const std::string& text, const std::string& detail) {
 int main(int argc, char** argv) {
     AttachConsoleStreams();
     LaunchOptions options;
-    int status = ParseCommandLine(argc, argv, &options, std::cout, std::cerr);
-    if (status == kRunLauncher)
-        status = EnterDataDirectory(options, std::cerr);
-    if (status != kRunLauncher)
-        return status;
+    EarlyExit end = ParseCommandLine(argc, argv, &options, std::cout, std::cerr);
+    if (!end)
+        end = EnterDataDirectory(options, std::cerr);
+    if (end)
+        return *end;
 
     AfxSetMessageReport(ReportOnStderr);
     const std::string codePageProblem = DataCodePageProblem();
@@ -59,17 +59,17 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<Backend> backend = CreateDefaultBackend();
     if (!backend)
-        return 1;
+        return kExitFailed;
     AfxSetBackend(backend.get());
-    int nExitCode = 1;
+    int nExitCode = kExitFailed;
     try {
         nExitCode = AfxWinMain();
     } catch (const std::bad_alloc&) {
         AfxMessageBox("Out of memory.", MB_OK);
-        nExitCode = 1;
+        nExitCode = kExitFailed;
     } catch (...) {
         AfxMessageBox("Internal application error.", MB_OK);
-        nExitCode = 1;
+        nExitCode = kExitFailed;
     }
     AfxSetBackend(NULL);
     return nExitCode;

@@ -5,6 +5,7 @@
 #include "demo/DemoScenes.h"
 #include "demo/WaveFile.h"
 
+#include "platform/CommandLineReader.h"
 #include "tools/PngFile.h"
 #include "tools/ToolKit.h"
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 namespace fs = std::filesystem;
 
@@ -69,17 +71,12 @@ std::string ProjectText() {
 } // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app("", kTool);
-    toolkit::UseToolConventions(app);
-    std::vector<std::string> dirs;
-    app.add_option("PROJECTDIR", dirs);
-    std::string error;
-    if (toolkit::ReadCommandLine(app, argc, argv, &error) != toolkit::CommandLine::kRun ||
-        dirs.size() != 1) {
-        std::fprintf(stderr, "usage: %s PROJECTDIR\n", kTool);
-        return toolkit::kExitUsage;
-    }
-    const fs::path out = dirs[0];
+    CommandLineReader line(kTool, "Draws the demo's frames and sounds and writes its project.");
+    std::string dir;
+    line.App().add_option("PROJECTDIR", dir, "the folder to write the project into")->required();
+    if (const EarlyExit end = line.Read(argc, argv, std::cout, std::cerr))
+        return *end;
+    const fs::path out = dir;
     std::error_code ec;
     fs::create_directories(out / "art", ec);
     fs::create_directories(out / "sounds", ec);
@@ -93,7 +90,7 @@ int main(int argc, char** argv) {
         demo::DrawIntro(canvas, i);
         std::snprintf(name, sizeof name, "intro_%02d.png", i);
         if (!WriteFrame(canvas, palette, out / "art" / name))
-            return toolkit::kExitProblems;
+            return kExitFailed;
     }
     for (int k = 0; k < static_cast<int>(demo::Buttons().size()); ++k)
         for (int j = 0; j < demo::kButtonFrames; ++j) {
@@ -101,7 +98,7 @@ int main(int argc, char** argv) {
             demo::DrawButtonFrame(canvas, k, j);
             std::snprintf(name, sizeof name, "button%d_%02d.png", k, j);
             if (!WriteFrame(canvas, palette, out / "art" / name))
-                return toolkit::kExitProblems;
+                return kExitFailed;
         }
 
     // A soft high chime per introduction frame; a rising two-note press.
@@ -117,7 +114,7 @@ int main(int argc, char** argv) {
     project.close();
     if (!ok || !project) {
         toolkit::PrintError(kTool, "cannot write into " + out.string());
-        return toolkit::kExitProblems;
+        return kExitFailed;
     }
-    return toolkit::kExitOk;
+    return kExitOk;
 }

@@ -1,65 +1,13 @@
-// The tools' shared helper. CLI11 does the reading; what is left here is the
-// tools' own way of saying what went wrong, and a JSON layout that keeps the
-// form scripts and readers already know (nlohmann-json writes every value).
+// The tools' shared helper: their way of saying what went wrong, and a JSON
+// layout that keeps the form scripts and readers already know (nlohmann-json
+// writes every value).
 #include "tools/ToolKit.h"
 
-#include "platform/NearestName.h"
 #include "platform/PrintableText.h"
 
 #include <cstdio>
 
 namespace toolkit {
-
-void UseToolConventions(CLI::App& app) {
-    app.set_help_flag("--help");
-    app.allow_windows_style_options(false);
-    app.allow_extras();
-    // An option given twice keeps its first value, as the tools always did.
-    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeFirst);
-}
-
-CommandLine ReadCommandLine(CLI::App& app, int argc, const char* const* argv, std::string* pError) {
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        return CommandLine::kHelp;
-    } catch (const CLI::ArgumentMismatch& e) {
-        // An option is only short of its value when it comes last: any word
-        // after it would have been taken as the value.
-        const std::string last = argc > 1 ? argv[argc - 1] : "";
-        const bool bBare = last.compare(0, 2, "--") == 0 && last.find('=') == std::string::npos;
-        *pError = bBare ? "option " + last + " needs a value" : e.what();
-        return CommandLine::kUsageError;
-    } catch (const CLI::ParseError& e) {
-        *pError = e.what();
-        return CommandLine::kUsageError;
-    }
-    // Left over: unknown options, positionals beyond what the tool takes, and
-    // the "--" that ended the options.
-    bool extraPositional = false;
-    for (const std::string& arg : app.remaining()) {
-        if (arg == "--")
-            continue;
-        if (arg.size() > 1 && arg[0] == '-') {
-            const std::string option = arg.substr(0, arg.find('='));
-            *pError = "unknown option " + option;
-            std::vector<std::string> names;
-            for (const CLI::Option* o : app.get_options())
-                for (const std::string& name : o->get_lnames())
-                    names.push_back("--" + name);
-            const std::string nearest = NearestName(option, names);
-            if (!nearest.empty())
-                *pError += " (did you mean " + nearest + "?)";
-            return CommandLine::kUsageError;
-        }
-        extraPositional = true;
-    }
-    if (extraPositional) {
-        *pError = "too many arguments";
-        return CommandLine::kUsageError;
-    }
-    return CommandLine::kRun;
-}
 
 bool HasExtension(const std::string& path, const std::string& extension) {
     if (path.size() < extension.size())

@@ -15,7 +15,7 @@
 namespace {
 
 struct Parse {
-    int status;
+    EarlyExit status; // empty: the launcher runs
     LaunchOptions options;
     std::string out;
     std::string err;
@@ -34,15 +34,16 @@ Parse ParseArgs(std::vector<const char*> args) {
 TEST(CommandLine, EachFormGivesItsStatusAndWritesWhereItShould) {
     const struct {
         std::vector<const char*> args;
-        int status;
+        EarlyExit status;
         const char* out; // expected in stdout ("" : stdout empty)
         const char* err; // expected in stderr ("" : stderr empty)
     } cases[] = {
-        {{}, kRunLauncher, "", ""},
-        {{"--help"}, 0, "Usage: brino", ""},
-        {{"-h"}, 0, "--fullscreen", ""},
-        {{"--version"}, 0, "brino 0.2.0\n", ""},
-        {{"--bogus"}, kExitUsage, "", "Usage: brino"},
+        {{}, std::nullopt, "", ""},
+        {{"--help"}, kExitOk, "Usage: brino", ""},
+        {{"-h"}, kExitOk, "--fullscreen", ""},
+        {{"--version"}, kExitOk, "brino 0.2.0\n", ""},
+        {{"--bogus"}, kExitUsage, "", "brino: unknown option --bogus\nUsage: brino"},
+        {{"--bogus=3", "."}, kExitUsage, "", "brino: unknown option --bogus\n"},
         {{"--fulscreen"}, kExitUsage, "", "--fulscreen (did you mean --fullscreen?)"},
         {{"--dryrun", "."}, kExitUsage, "", "(did you mean --dry-run?)"},
         {{"--scale"}, kExitUsage, "", "Usage: brino"},
@@ -50,7 +51,7 @@ TEST(CommandLine, EachFormGivesItsStatusAndWritesWhereItShould) {
         {{"--scale", "9"}, kExitUsage, "", "--scale"},
         {{"--scale", "1.5"}, kExitUsage, "", "--scale"},
         {{"--scale", "big"}, kExitUsage, "", "--scale"},
-        {{"one", "two"}, kExitUsage, "", "Usage: brino"},
+        {{"one", "two"}, kExitUsage, "", "brino: too many arguments: 'two'\nUsage: brino"},
         {{"--memory-limit", "12X"}, kExitUsage, "", "'12X' is not a size"},
         {{"--memory-limit", "0"}, kExitUsage, "", "lets no picture load"},
         {{"--memory-limit", "99999999G"}, kExitUsage, "", "more than this build can address"},
@@ -62,6 +63,10 @@ TEST(CommandLine, EachFormGivesItsStatusAndWritesWhereItShould) {
             line += std::string(a) + " ";
         Parse p = ParseArgs(c.args);
         EXPECT_EQ(c.status, p.status) << line;
+        const std::string pointer = "Run 'brino --help' for more information.\n";
+        if (c.status == kExitUsage) // the mistake, the usage, then where the help is
+            EXPECT_EQ(pointer, p.err.substr(p.err.size() - std::min(p.err.size(), pointer.size())))
+                << line;
         if (*c.out == '\0')
             EXPECT_EQ("", p.out) << line;
         else
@@ -80,13 +85,16 @@ TEST(CommandLine, TheOptionsReachTheLauncher) {
     EXPECT_EQ("", p.options.dataDir);
 
     p = ParseArgs({"--scale", "3", "--fullscreen", "--mute", "--dry-run", "/media/cdrom"});
-    ASSERT_EQ(kRunLauncher, p.status);
+    ASSERT_EQ(std::nullopt, p.status);
     EXPECT_EQ(3, p.options.nScale);
     EXPECT_TRUE(p.options.bFullScreen && p.options.bMute && p.options.bDryRun);
     EXPECT_EQ("/media/cdrom", p.options.dataDir);
 
+    // Given twice, the first value holds, as in every program of the project.
+    EXPECT_EQ(2, ParseArgs({"--scale", "2", "--scale=3"}).options.nScale);
+
     p = ParseArgs({"--scale=auto", "."});
-    ASSERT_EQ(kRunLauncher, p.status);
+    ASSERT_EQ(std::nullopt, p.status);
     EXPECT_EQ(0, p.options.nScale);
     EXPECT_EQ(8, ParseArgs({"--scale", "8"}).options.nScale);
 
@@ -109,7 +117,7 @@ TEST(CommandLine, TheDataDirectoryIsEnteredOrRefusedInOneLine) {
 
     options.dataDir = dir / "data";
     std::ostringstream none;
-    EXPECT_EQ(kRunLauncher, EnterDataDirectory(options, none));
+    EXPECT_EQ(std::nullopt, EnterDataDirectory(options, none));
     EXPECT_EQ(std::filesystem::canonical(dir / "data"), std::filesystem::current_path());
     EXPECT_EQ("", none.str());
 }

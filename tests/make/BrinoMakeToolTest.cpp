@@ -26,17 +26,35 @@ TEST(BrinoMakeTool, VersionHelpAndUsageErrors) {
     r = Make("--help");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("unpack"), std::string::npos);
-    for (const char* bad : {"", "build only-one", "frobnicate", "build a b --loud"}) {
-        SCOPED_TRACE(bad);
-        EXPECT_EQ(Make(bad).status, 2);
+    // Each mistake is named on the first line; the usage and the way to the
+    // help follow, and the status is the usage mistake's.
+    const struct {
+        const char* args;
+        const char* err;
+    } mistakes[] = {
+        {"", "brino-make: a command is needed (commands: build, unpack, new)\n"},
+        {"bulid a b", "brino-make: unknown command 'bulid' (did you mean 'build'?)\n"},
+        {"frobnicate", "brino-make: unknown command 'frobnicate' (commands: build, unpack, new)\n"},
+        {"build only-one", "brino-make: build: OUTDIR is required\n"},
+        {"build a b --loud", "brino-make: build: unknown option --loud\n"},
+        {"build --quite a b",
+         "brino-make: build: unknown option --quite (did you mean --quiet?)\n"},
+        {"build a b c", "brino-make: build: too many arguments: 'c'\n"},
+        {"--quite build a b",
+         "brino-make: build: unknown option --quite (did you mean --quiet?)\n"},
+    };
+    for (const auto& m : mistakes) {
+        SCOPED_TRACE(m.args);
+        r = Make(m.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.find(m.err), 0u) << r.err;
+        EXPECT_NE(r.err.find("\nUsage: brino-make"), std::string::npos) << r.err;
     }
-    // Mistyped commands and options are answered with the nearest one.
-    r = Make("biuld a b");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("brino-make: did you mean build?"), std::string::npos) << r.err;
-    r = Make("build --quite a b");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("brino-make: did you mean --quiet?"), std::string::npos) << r.err;
+    r = Make("build --help");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.find("Usage: brino-make build [--start-files] [--quiet] PROJECT OUTDIR\n"), 0u)
+        << r.out;
 }
 
 TEST(BrinoMakeTool, BuildsAndCarriesTheAuthorsFilesOver) {

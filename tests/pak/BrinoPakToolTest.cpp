@@ -168,19 +168,35 @@ TEST(BrinoPakTool, BadArgumentsAndHelp) {
     for (const Case& c : cases) {
         ProcessResult r = Tool(c.args);
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
-        EXPECT_FALSE(c.args.empty() ? r.out.empty() : r.err.empty()) << c.args;
+        EXPECT_FALSE(r.err.empty()) << c.args;
     }
     EXPECT_FALSE(FileExists(dir / "b.pak"));
     EXPECT_FALSE(FileExists(dir / "o.bmp"));
-    // Mistyped commands and options are answered with the nearest one.
-    EXPECT_NE(Tool("lst " + Q(pak)).err.find("(did you mean 'list'?)"), std::string::npos);
-    EXPECT_NE(Tool("list " + Q(pak) + " --cont 2").err.find("(did you mean --count?)"),
-              std::string::npos);
+    // Unknown commands and options are named on the first line, with the
+    // nearest known one or else the commands.
+    const struct {
+        std::string args;
+        const char* err;
+    } named[] = {
+        {"", "brino-pak: a command is needed (commands: pack, list, extract, verify, bench)\n"},
+        {"lst " + Q(pak), "brino-pak: unknown command 'lst' (did you mean 'list'?)\n"},
+        {"frobnicate", "brino-pak: unknown command 'frobnicate' (commands: pack, list, extract, "
+                       "verify, bench)\n"},
+        {"--cont", "brino-pak: unknown option --cont\n"},
+        {"list " + Q(pak) + " --cont 2", "brino-pak: list: unknown option --cont (did you mean "
+                                         "--count?)\nUsage: brino-pak list [--count N] PAK\n"},
+        {"list " + Q(pak) + " " + Q(pak), "brino-pak: list: too many arguments: '"},
+    };
+    for (const auto& n : named) {
+        ProcessResult r = Tool(n.args);
+        EXPECT_EQ(r.status, 2) << n.args;
+        EXPECT_EQ(r.err.find(n.err), 0u) << n.args << "\n" << r.err;
+    }
     for (const char* cmd : {"--help", "pack --help", "list --help", "extract --help",
                             "verify --help", "bench --help"}) {
         ProcessResult r = Tool(cmd);
         EXPECT_EQ(r.status, 0) << cmd;
-        EXPECT_NE(r.out.find("usage: brino-pak"), std::string::npos) << cmd;
+        EXPECT_EQ(r.out.find("Usage: brino-pak"), 0u) << cmd;
     }
     EXPECT_NE(Tool("list --help").out.find("inferred"), std::string::npos);
 }

@@ -139,9 +139,11 @@ TEST(BrinoCheck, UsageErrorsAndUnreadableInput) {
         std::string args;
         const char* err;
     } cases[] = {
-        {"--bogus", "unknown option --bogus\n"}, // nothing close: no suggestion
+        {"--bogus", "unknown option --bogus\nUsage: brino-check"}, // nothing close: no suggestion
         {"--jsn", "unknown option --jsn (did you mean --json?)"},
-        {"a b", "too many arguments"},
+        {"a b", "too many arguments: 'b'"},
+        {"--memory-limit", "option --memory-limit needs a value"},
+        {"--overlay out.bmp", "give a name ending in .png"},
         {ShellQuote(dir / "missing"), "cannot read directory"},
         {ShellQuote(dir.path()), "FILES\\BRINO.INI not found in "}, // no FILES/BRINO.INI
     };
@@ -151,7 +153,14 @@ TEST(BrinoCheck, UsageErrorsAndUnreadableInput) {
         EXPECT_TRUE(r.out.empty()) << c.args;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << ": " << r.err;
     }
-    EXPECT_EQ(Check("--help").status, 0);
+    for (const char* help : {"--help", "-h"}) {
+        ProcessResult r = Check(help);
+        EXPECT_EQ(r.status, 0) << help;
+        EXPECT_EQ(r.out.find("Usage: brino-check [--json] [--overlay OUT.png] [--memory-limit "
+                             "SIZE] [DIR]\n"),
+                  0u)
+            << r.out;
+    }
 }
 
 // Each button judged as the hand-off starts it: the `starts` key in file

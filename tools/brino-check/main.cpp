@@ -1,16 +1,17 @@
 // brino-check [--json] [--overlay OUT.png] [--memory-limit SIZE] [DIR|IMAGE]:
 // reads DIR/FILES/BRINO.INI (or a disc image's, unpacked into the disc
 // cache as `brino IMAGE` does) exactly as the launcher does and reports what the
-// launcher would use and what would go wrong. Exit status: 0 when the launcher would run as
-// configured, 1 when problems were found, 2 on a usage error or an unreadable directory or file.
+// launcher would use and what would go wrong. Exit status (platform/ExitStatus.h):
+// 0 when the launcher would run as configured, 1 when problems were found, 2 on a
+// usage error or an unreadable directory or file.
 #include "tools/ToolKit.h"
 #include "tools/brino-check/DataCheck.h"
 #include "tools/brino-check/Overlay.h"
 
-#include "brino/Version.h"
 #include "launcher/LoadProblem.h"
 #include "launcher/MemoryBudget.h"
 #include "platform/CodePage.h"
+#include "platform/CommandLineReader.h"
 #include "platform/DiscCache.h"
 #include "platform/DiscImage.h"
 #include "platform/Exceptions.h"
@@ -19,45 +20,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <string>
 
 namespace {
 
 const char* const kTool = "brino-check";
-
-void PrintUsage() {
-    std::printf("usage: brino-check [--json] [--overlay OUT.png] [--memory-limit SIZE] [DIR]\n"
-                "\n"
-                "Reads DIR/FILES/BRINO.INI (DIR defaults to the current directory) with the\n"
-                "launcher's own readers and prints the configuration, the message boxes the\n"
-                "launcher would show while reading it, and the problems found: malformed\n"
-                "lines, counts beyond the limits, files that do not exist, and wave files\n"
-                "the launcher would not play.\n"
-                "DIR may be a disc image (.iso, or .cue with its .bin): it is checked in its\n"
-                "copy unpacked into the disc cache, where brino runs it from.\n"
-                "\n"
-                "  --json   print one JSON object instead of text\n"
-                "  --overlay OUT.png  write the last introduction frame with each button's\n"
-                "           two click areas outlined and numbered (1 to 10), and the strip\n"
-                "           the window's edge hides hatched; OUT must end in .png\n"
-                "  --memory-limit SIZE\n"
-                "           check the frames' decoded size and the sounds against this\n"
-                "           budget, as 'brino --memory-limit SIZE' would (512M, 4G,\n"
-                "           bytes); default 1G, or half the physical memory where that\n"
-                "           is less\n"
-                "  --help   show this help\n"
-                "  --version  print the version\n"
-                "\n"
-                "Exit status: 0 the launcher would run as configured; 1 problems found;\n"
-                "2 usage error, or DIR or its configuration file cannot be read.\n");
-}
-
-int UsageError(const std::string& message) {
-    toolkit::PrintError(kTool, message);
-    std::fprintf(stderr,
-                 "usage: brino-check [--json] [--overlay OUT.png] [--memory-limit SIZE] [DIR]\n");
-    return toolkit::kExitUsage;
-}
 
 nlohmann::ordered_json RectJson(const RECT& r) {
     return {r.left, r.top, r.right, r.bottom};
@@ -191,40 +159,44 @@ void PrintText(const DataCheckReport& r, const std::string& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app("", kTool);
-    toolkit::UseToolConventions(app);
-    bool json = false, version = false;
-    std::vector<std::string> dirs;
-    std::string memoryLimit, overlayPath;
-    app.add_flag("--json", json);
-    app.add_flag("--version", version);
-    CLI::Option* pOverlay = app.add_option("--overlay", overlayPath);
-    CLI::Option* pLimit = app.add_option("--memory-limit", memoryLimit);
-    app.add_option("DIR", dirs);
+    CommandLineReader line(
+        kTool, "Reads DIR/FILES/BRINO.INI (DIR defaults to the current directory) with the "
+               "launcher's own readers and prints the configuration, the message boxes the "
+               "launcher would show while reading it, and the problems found: malformed lines, "
+               "counts beyond the limits, files that do not exist, and wave files the launcher "
+               "would not play.");
+    CLI::App& app = line.App();
+    bool json = false;
+    std::string dir = ".", memoryLimit, overlayPath;
+    app.add_flag("--json", json, "print one JSON object instead of text");
+    CLI::Option* pOverlay =
+        app.add_option("--overlay", overlayPath,
+                       "write the last introduction frame with each button's two click areas "
+                       "outlined and numbered (1 to 10), and the strip the window's edge hides "
+                       "hatched; OUT must end in .png")
+            ->type_name("OUT.png");
+    CLI::Option* pLimit =
+        app.add_option("--memory-limit", memoryLimit,
+                       "check the frames' decoded size and the sounds against this budget, as "
+                       "'brino --memory-limit SIZE' would (512M, 4G, bytes); default 1G, or half "
+                       "the physical memory where that is less")
+            ->type_name("SIZE");
+    app.add_option("DIR", dir,
+                   "the data directory, or a disc image (.iso, or .cue with its .bin): that is "
+                   "checked in its copy unpacked into the disc cache, where brino runs it from");
+    line.SetExitStatuses("the launcher would run as configured", "problems found",
+                         "usage error, or DIR or its configuration file cannot be read");
+    if (const EarlyExit end = line.Read(argc, argv, std::cout, std::cerr))
+        return *end;
     std::string error;
-    switch (toolkit::ReadCommandLine(app, argc, argv, &error)) {
-    case toolkit::CommandLine::kHelp:
-        PrintUsage();
-        return toolkit::kExitOk;
-    case toolkit::CommandLine::kUsageError:
-        return UsageError(error);
-    case toolkit::CommandLine::kRun:
-        break;
-    }
-    if (version) {
-        std::printf("%s %s\n", kTool, BRINO_VERSION);
-        return toolkit::kExitOk;
-    }
-    if (dirs.size() > 1)
-        return UsageError("too many arguments");
     DataCheckReport report;
     if (pLimit->count() > 0 && !ParseMemorySize(memoryLimit, &report.memoryBudget, &error))
-        return UsageError("--memory-limit: " + error);
-    const std::string dir = dirs.empty() ? "." : dirs[0];
+        return line.UsageError("--memory-limit: " + error, std::cerr);
     // The overlay is always PNG: a name that says otherwise would mislead.
     if (pOverlay->count() > 0 && !toolkit::HasExtension(overlayPath, ".png"))
-        return UsageError("--overlay writes a PNG picture: give a name ending in .png, not " +
-                          overlayPath);
+        return line.UsageError("--overlay writes a PNG picture: give a name ending in .png, not " +
+                                   overlayPath,
+                               std::cerr);
     std::error_code ecOverlay;
     const std::string overlay =
         pOverlay->count() > 0 ? std::filesystem::absolute(overlayPath, ecOverlay).string() : "";
@@ -242,7 +214,7 @@ int main(int argc, char** argv) {
         DiscFolder folder;
         if (!PrepareDiscFolder(dir, "", StderrDiscProgress(kTool, dir), &folder, &error)) {
             toolkit::PrintError(kTool, error);
-            return toolkit::kExitUsage;
+            return kExitUsage;
         }
         dataDir = folder.dataDir;
     }
@@ -250,23 +222,23 @@ int main(int argc, char** argv) {
     std::filesystem::current_path(dataDir, ec);
     if (ec) {
         toolkit::PrintError(kTool, "cannot read directory " + dir + ": " + ec.message());
-        return toolkit::kExitUsage;
+        return kExitUsage;
     }
 
     try {
         CheckCurrentDataDir(report);
     } catch (const CFileException& e) {
         toolkit::PrintError(kTool, DataTextToHost(IniOpenProblem(e)));
-        return toolkit::kExitUsage;
+        return kExitUsage;
     }
     std::string overlayError;
     if (!overlay.empty() && !WriteOverlay(report, overlay, &overlayError)) {
         toolkit::PrintError(kTool, "--overlay: " + overlayError);
-        return toolkit::kExitProblems;
+        return kExitFailed;
     }
     if (json)
         PrintJson(report);
     else
         PrintText(report, dir);
-    return report.problems.empty() ? toolkit::kExitOk : toolkit::kExitProblems;
+    return report.problems.empty() ? kExitOk : kExitFailed;
 }

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -72,16 +73,20 @@ int RunBench(int argc, char** argv) {
     CEntryRange range;
     std::string repeatText = "5";
     unsigned long repeat = 0;
-    const int status = range.ReadArgsAndOpen(
+    const EarlyExit end = range.ReadArgsAndOpen(
         "bench", argc, argv,
-        [&](CLI::App& app) { app.add_option("--repeat", repeatText)->type_name("K"); },
-        [&](const Command& self) {
+        [&](CLI::App& app) {
+            app.add_option("--repeat", repeatText, "timed rounds, 1 to 100000; default 5")
+                ->type_name("K");
+        },
+        [&](const CommandLineReader& line) -> EarlyExit {
             if (!toolkit::ParseCount(repeatText, 100000, &repeat) || repeat == 0)
-                return UsageError(self.name, "--repeat needs a number of rounds from 1 to 100000");
-            return kGoOn;
+                return line.UsageError("--repeat needs a number of rounds from 1 to 100000",
+                                       std::cerr);
+            return std::nullopt;
         });
-    if (status != kGoOn)
-        return status;
+    if (end)
+        return *end;
 
     const std::string& path = range.GetPath();
     std::vector<BenchEntry> entries;
@@ -99,7 +104,7 @@ int RunBench(int argc, char** argv) {
     });
     if (entries.empty()) {
         std::printf("%s: no entry decodes completely\n", path.c_str());
-        return toolkit::kExitProblems;
+        return kExitFailed;
     }
 
     std::map<BYTE, MethodTimes> times;
@@ -173,9 +178,9 @@ int RunBench(int argc, char** argv) {
         std::printf("(instructions per byte: this system gives no instruction counter)\n");
     if (wrong) {
         std::printf("%lu entries decoded differently from one round to the next\n", wrong);
-        return toolkit::kExitProblems;
+        return kExitFailed;
     }
-    return toolkit::kExitOk;
+    return kExitOk;
 }
 
 } // namespace pakcmd

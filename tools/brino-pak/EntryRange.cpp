@@ -5,44 +5,47 @@
 #include "pak/PakWriter.h"
 #include "tools/ToolKit.h"
 
+#include <iostream>
+
 namespace pakcmd {
 
 void CEntryRange::AddArgs(CLI::App& app) {
-    app.add_option("PAK", m_args);
-    m_pCountOption = app.add_option("--count", m_countText)->type_name("N");
+    app.add_option("PAK", m_path, "the archive")->required();
+    m_pCountOption = app.add_option("--count", m_countText,
+                                    "take entries 0 .. N-1 (default: inferred from the directory)")
+                         ->type_name("N");
 }
 
-int CEntryRange::ReadArgsAndOpen(const char* name, int argc, char** argv,
-                                 const std::function<void(CLI::App&)>& addOptions,
-                                 const std::function<int(const Command&)>& check) {
-    const Command& self = FindCommand(name);
-    CLI::App app("", std::string(kTool) + " " + self.name);
-    toolkit::UseToolConventions(app);
-    AddArgs(app);
+EarlyExit
+CEntryRange::ReadArgsAndOpen(const char* name, int argc, char** argv,
+                             const std::function<void(CLI::App&)>& addOptions,
+                             const std::function<EarlyExit(const CommandLineReader&)>& check) {
+    CommandLine line(name);
+    AddArgs(line.App());
     if (addOptions)
-        addOptions(app);
-    int status = ReadCommandArgs(self, app, argc, argv);
-    if (status == kGoOn && check)
-        status = check(self);
-    if (status == kGoOn)
-        status = Open(self);
-    return status;
+        addOptions(line.App());
+    EarlyExit end = line.Read(argc, argv, std::cout, std::cerr);
+    if (!end && check)
+        end = check(line);
+    if (!end)
+        end = Open(line, name);
+    return end;
 }
 
-int CEntryRange::Open(const Command& command) {
-    if (m_args.size() != 1)
-        return UsageError(command.name, "needs exactly one archive");
+EarlyExit CEntryRange::Open(const CommandLineReader& line, const char* name) {
     const bool bCounted = m_pCountOption->count() > 0;
-    if (bCounted && !ParseEntryCount(command.name, m_countText, &m_nCount))
-        return toolkit::kExitUsage;
+    if (bCounted) {
+        if (const EarlyExit end = ParseEntryCount(line, m_countText, &m_nCount))
+            return end;
+    }
     std::string error;
     if (!m_dir.Open(GetPath().c_str(), &error)) {
-        toolkit::PrintError(kTool, std::string(command.name) + ": " + error);
-        return toolkit::kExitUsage;
+        toolkit::PrintError(kTool, std::string(name) + ": " + error);
+        return kExitUsage;
     }
     if (!bCounted)
         m_nCount = m_dir.InferEntryCount();
-    return kGoOn;
+    return std::nullopt;
 }
 
 std::string DecodeEntry(CPakDirectory& dir, const PakEntryInfo& info, std::vector<BYTE>* pPacked,

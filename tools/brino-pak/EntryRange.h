@@ -8,8 +8,6 @@
 #include "pak/PakDirectory.h"
 #include "tools/brino-pak/PakCommands.h"
 
-#include <CLI/CLI.hpp>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,14 +18,15 @@ class CEntryRange {
 public:
     // The start of every command over the walk: the command `name`'s line
     // read with PAK, --count N and the options `addOptions` puts on it; then
-    // `check` on those options (kGoOn, or the status to end with after
-    // reporting why); then the archive opened and its entries counted.
-    // kGoOn, or the status to end with.
-    int ReadArgsAndOpen(const char* name, int argc, char** argv,
-                        const std::function<void(CLI::App&)>& addOptions = nullptr,
-                        const std::function<int(const Command&)>& check = nullptr);
+    // `check` on those options (empty to go on, or the status to end with
+    // after reporting why); then the archive opened and its entries counted.
+    // Empty to go on, or the status to end with.
+    EarlyExit
+    ReadArgsAndOpen(const char* name, int argc, char** argv,
+                    const std::function<void(CLI::App&)>& addOptions = nullptr,
+                    const std::function<EarlyExit(const CommandLineReader&)>& check = nullptr);
 
-    const std::string& GetPath() const { return m_args[0]; }
+    const std::string& GetPath() const { return m_path; }
     CPakDirectory& GetDirectory() { return m_dir; }
     unsigned long GetCount() const { return m_nCount; }
 
@@ -39,9 +38,9 @@ public:
 
 private:
     void AddArgs(CLI::App& app);
-    int Open(const Command& command);
+    EarlyExit Open(const CommandLineReader& line, const char* name);
 
-    std::vector<std::string> m_args;
+    std::string m_path;
     std::string m_countText;
     CLI::Option* m_pCountOption = nullptr;
     CPakDirectory m_dir;

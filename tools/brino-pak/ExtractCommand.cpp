@@ -10,6 +10,7 @@
 #include "tools/brino-pak/PakCommands.h"
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 namespace pakcmd {
@@ -37,28 +38,28 @@ std::string WhyNotLoaded(const std::string& path, WORD nEntry) {
 } // namespace
 
 int RunExtract(int argc, char** argv) {
-    const Command& self = FindCommand("extract");
-    CLI::App app("", std::string(kTool) + " " + self.name);
-    toolkit::UseToolConventions(app);
+    CommandLine line("extract");
+    CLI::App& app = line.App();
     bool raw = false;
-    std::vector<std::string> pos;
-    app.add_flag("--raw", raw);
-    app.add_option("ARGS", pos);
-    const int status = ReadCommandArgs(self, app, argc, argv);
-    if (status != kGoOn)
-        return status;
-    if (pos.size() != 3)
-        return UsageError(self.name, "needs the archive, an entry number and an output file");
+    std::vector<std::string> pos(3);
+    app.add_flag("--raw", raw,
+                 "OUT gets exactly the block the launcher's reader returns: the entry's decoded "
+                 "bytes after the 14-byte file header");
+    app.add_option("PAK", pos[0], "the archive")->required();
+    app.add_option("ENTRY", pos[1], "the entry's number, from 0")->required();
+    app.add_option("OUT", pos[2], "the file to write")->required();
+    if (const EarlyExit end = line.Read(argc, argv, std::cout, std::cerr))
+        return *end;
     unsigned long entry = 0;
     if (!toolkit::ParseCount(pos[1], 65535, &entry))
-        return UsageError(self.name, "entry number must be 0 to 65535, not '" + pos[1] + "'");
+        return line.UsageError("entry number must be 0 to 65535, not '" + pos[1] + "'", std::cerr);
 
     const WORD nEntry = static_cast<WORD>(entry);
     HGLOBAL h = LoadPakEntry(pos[0].c_str(), nEntry);
     if (h == NULL) {
         toolkit::PrintError(kTool, "extract: entry " + pos[1] + " of " + pos[0] +
                                        " cannot be loaded: " + WhyNotLoaded(pos[0], nEntry));
-        return toolkit::kExitProblems;
+        return kExitFailed;
     }
     std::string error;
     bool written = false;
@@ -74,7 +75,7 @@ int RunExtract(int argc, char** argv) {
         if (!made) {
             toolkit::PrintError(kTool, "extract: entry " + pos[1] + " of " + pos[0] +
                                            " is not a picture the launcher can show");
-            return toolkit::kExitProblems;
+            return kExitFailed;
         }
         const std::string partial = pos[2] + ".partial";
         written = dib.SaveBMP(partial.c_str()) && RenameFile(partial.c_str(), pos[2].c_str());
@@ -85,9 +86,9 @@ int RunExtract(int argc, char** argv) {
     }
     if (!written) {
         toolkit::PrintError(kTool, "extract: " + (error.empty() ? "out of memory" : error));
-        return toolkit::kExitProblems;
+        return kExitFailed;
     }
-    return toolkit::kExitOk;
+    return kExitOk;
 }
 
 } // namespace pakcmd

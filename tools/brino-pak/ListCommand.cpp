@@ -76,9 +76,8 @@ void PrintCell(const std::string& text, int width, bool first) {
 
 int RunList(int argc, char** argv) {
     CEntryRange range;
-    const int status = range.ReadArgsAndOpen("list", argc, argv);
-    if (status != kGoOn)
-        return status;
+    if (const EarlyExit end = range.ReadArgsAndOpen("list", argc, argv))
+        return *end;
     // An archive without entries is its 4 lead bytes at most; a longer file
     // whose directory names no entry is something else.
     std::error_code ec;
@@ -86,7 +85,7 @@ int RunList(int argc, char** argv) {
     if (range.GetCount() == 0 && !ec && size > 4) {
         toolkit::PrintError(kTool, "list: " + range.GetPath() +
                                        " is not a pak archive: its directory names no entry");
-        return toolkit::kExitProblems;
+        return kExitFailed;
     }
 
     bool first = true;
@@ -112,7 +111,7 @@ int RunList(int argc, char** argv) {
     });
     if (range.GetCount() == 0)
         std::printf("(no entries)\n");
-    return problems ? toolkit::kExitProblems : toolkit::kExitOk;
+    return problems ? kExitFailed : kExitOk;
 }
 
 } // namespace pakcmd

@@ -7,6 +7,7 @@
 #include "tools/brino-pak/PakCommands.h"
 
 #include <cstdio>
+#include <iostream>
 #include <vector>
 
 namespace pakcmd {
@@ -30,74 +31,73 @@ bool ReadWholeFile(const std::string& path, std::vector<BYTE>* pData) {
 } // namespace
 
 int RunPack(int argc, char** argv) {
-    const Command& self = FindCommand("pack");
-    CLI::App app("", std::string(kTool) + " " + self.name);
-    toolkit::UseToolConventions(app);
+    CommandLine line("pack");
+    CLI::App& app = line.App();
     bool raw = false;
-    std::string methodName = "lz";
-    std::vector<std::string> pos;
-    app.add_flag("--raw", raw);
-    app.add_option("--method", methodName)->type_name("M");
-    app.add_option("FILES", pos);
-    const int status = ReadCommandArgs(self, app, argc, argv);
-    if (status != kGoOn)
-        return status;
-    if (pos.size() < 2)
-        return UsageError(self.name, "needs the archive to write and at least one file");
+    std::string methodName = "lz", out;
+    std::vector<std::string> files;
+    app.add_option("--method", methodName, "stored, lz (the default) or deflate (raw, level 9)")
+        ->type_name("M");
+    app.add_flag("--raw", raw, "pack any files as they are, without checking them");
+    app.add_option("OUT.pak", out, "the archive to write")->required();
+    app.add_option("FILE", files, "the files to pack, entry i holding FILE i")->required();
+    if (const EarlyExit end = line.Read(argc, argv, std::cout, std::cerr))
+        return *end;
     BYTE method = kPakLz;
     if (!PakMethodFromName(methodName, &method))
-        return UsageError(self.name, "unknown method '" + methodName + "' (stored, lz or deflate)");
+        return line.UsageError("unknown method '" + methodName + "' (stored, lz or deflate)",
+                               std::cerr);
 
     CPakWriter writer;
     uint64_t totalIn = 0;
-    for (size_t i = 1; i < pos.size(); ++i) {
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string& file = files[i];
         std::vector<BYTE> data;
-        if (!ReadWholeFile(pos[i], &data)) {
-            toolkit::PrintError(kTool, "pack: cannot read " + pos[i]);
-            return toolkit::kExitUsage;
+        if (!ReadWholeFile(file, &data)) {
+            toolkit::PrintError(kTool, "pack: cannot read " + file);
+            return kExitUsage;
         }
         // Entries are pictures: refuse what the picture object would refuse,
         // so that no archive is made that the launcher cannot show.
         CNewDib dib;
-        if (!raw && !dib.LoadBMP(pos[i].c_str(), DIB_RGB_COLORS)) {
+        if (!raw && !dib.LoadBMP(file.c_str(), DIB_RGB_COLORS)) {
             // Say why, and where a form other programs write is taken.
             const std::string why = BmpRefusalReason(data);
             SourcePicture readable;
             std::string ignored;
             const bool bMakeReads = ReadBmpVariant(data, &readable, &ignored);
             toolkit::PrintError(
-                kTool, "pack: " + pos[i] + " is not a BMP picture the launcher can show" +
+                kTool, "pack: " + file + " is not a BMP picture the launcher can show" +
                            (why.empty() ? "" : ": " + why) +
                            (bMakeReads ? "; brino-make build reads it and writes one that the "
                                          "launcher can"
                                        : "") +
                            " (--raw packs any file as it is)");
-            return toolkit::kExitProblems;
+            return kExitFailed;
         }
         if (data.size() <= 14)
-            toolkit::PrintError(kTool, "pack: warning: " + pos[i] + " has 14 bytes or fewer; " +
-                                           "the launcher cannot load entry " +
-                                           std::to_string(i - 1));
+            toolkit::PrintError(kTool, "pack: warning: " + file + " has 14 bytes or fewer; " +
+                                           "the launcher cannot load entry " + std::to_string(i));
         std::string error;
         if (!writer.AddEntry(data, method, &error)) {
-            toolkit::PrintError(kTool, "pack: " + pos[i] + ": " + error);
-            return toolkit::kExitProblems;
+            toolkit::PrintError(kTool, "pack: " + file + ": " + error);
+            return kExitFailed;
         }
         totalIn += data.size();
     }
     std::string error;
-    if (!writer.WriteFile(pos[0].c_str(), &error)) {
+    if (!writer.WriteFile(out.c_str(), &error)) {
         toolkit::PrintError(kTool, "pack: " + error);
-        return toolkit::kExitProblems;
+        return kExitFailed;
     }
     uint64_t totalOut = 0;
     for (size_t n = 0; n < writer.GetCount(); ++n)
         totalOut += writer.GetPackedSize(n);
-    std::printf("%s: %zu entries, method %s, %llu bytes packed to %llu\n", pos[0].c_str(),
+    std::printf("%s: %zu entries, method %s, %llu bytes packed to %llu\n", out.c_str(),
                 writer.GetCount(), PakMethodName(method).c_str(),
                 static_cast<unsigned long long>(totalIn),
                 static_cast<unsigned long long>(totalOut));
-    return toolkit::kExitOk;
+    return kExitOk;
 }
 
 } // namespace pakcmd

@@ -37,14 +37,13 @@ std::string CheckEntry(CEntryRange& range, const PakEntryInfo& info) {
 
 int RunVerify(int argc, char** argv) {
     CEntryRange range;
-    const int status = range.ReadArgsAndOpen("verify", argc, argv);
-    if (status != kGoOn)
-        return status;
+    if (const EarlyExit end = range.ReadArgsAndOpen("verify", argc, argv))
+        return *end;
 
     const std::string& path = range.GetPath();
     if (range.GetCount() == 0) {
         std::printf("%s: no entries found\n", path.c_str());
-        return toolkit::kExitProblems;
+        return kExitFailed;
     }
     unsigned long problems = 0;
     range.ForEach([&](const PakEntryInfo& info) {
@@ -57,7 +56,7 @@ int RunVerify(int argc, char** argv) {
     });
     std::printf("%s: %lu entries checked, %lu with problems\n", path.c_str(), range.GetCount(),
                 problems);
-    return problems ? toolkit::kExitProblems : toolkit::kExitOk;
+    return problems ? kExitFailed : kExitOk;
 }
 
 } // namespace pakcmd
