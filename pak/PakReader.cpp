@@ -4,9 +4,10 @@
 // skip the extra bytes, decoding block, packed buffer, one read of the
 // packed data, decode, close the file, result block (allocated and
 // locked), copy without the file header. Failures in the first part
-// throw (the file's own exceptions, the allocator's, or an int for our own
-// failed allocations and locks) and end in one handler that releases what
-// exists; failures of the result block are handled where they happen.
+// throw, the file's CFileException (also for a short read or a header the
+// reader refuses) or the allocator's std::bad_alloc, and end in one handler
+// that releases what exists; failures of the result block are handled where
+// they happen.
 //
 // Decisions beyond the plain steps:
 // - A read that returns fewer bytes than asked for (an entry number past
@@ -34,6 +35,7 @@
 #include "pak/PakEntryHeader.h"
 #include "pak/PakInflate.h"
 #include "pak/PakLzDecode.h"
+#include "platform/Exceptions.h"
 #include "platform/File.h"
 
 #include <algorithm>
@@ -42,12 +44,10 @@
 
 namespace {
 
-// Our own failures inside the reader's protected part.
-const int kReadFailed = 0;
-
+// A read that comes short fails as a read past the end of the file.
 void ReadExactly(CFile& file, void* pBuf, DWORD nCount) {
     if (file.Read(pBuf, nCount) != nCount)
-        throw kReadFailed;
+        throw CFileException(CFileException::endOfFile);
 }
 
 // Working storage kept from one call to the next: a launcher loads all its
@@ -109,10 +109,10 @@ PakEntryHeader ReadEntryHeader(CFile& file, WORD nEntry) {
 
     const int64_t dataPos = file.Seek(header.wExtraSize, CFile::current);
     if (dataPos + header.dwPackedSize > static_cast<int64_t>(file.GetLength()))
-        throw kReadFailed;
+        throw CFileException(CFileException::endOfFile);
 
     if (header.dwUnpackedSize > kPakMaxUnpackedSize || header.dwUnpackedSize == 0)
-        throw kReadFailed;
+        throw CFileException(CFileException::invalidFile);
     return header;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/window/FrameWnd.h"
 #include "platform/window/View.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,10 @@ class LogWnd : public CWnd {
 public:
     LogWnd(MessageLog& log, const char* name) : m_log(log), m_name(name) {}
 
-    enum Failure { kNone, kReturnMinusOne, kThrowFile, kThrowInt };
+    // How OnCreate fails: by its result, by the framework's file exception,
+    // or by an exception the framework does not know, which must fail the
+    // creation all the same.
+    enum Failure { kNone, kReturnMinusOne, kThrowFile, kThrowOther };
     Failure m_failure = kNone;
     bool m_bIgnoreClose = false;
     bool* m_pDeleted = NULL;    // set when PostNcDestroy deletes the object
@@ -47,8 +51,8 @@ protected:
             return -1;
         case kThrowFile:
             throw CFileException(CFileException::fileNotFound);
-        case kThrowInt:
-            throw 7;
+        case kThrowOther:
+            throw std::runtime_error("not the framework's");
         default:
             return CWnd::OnCreate(lpcs);
         }

@@ -36,7 +36,7 @@ TEST_F(WindowTest, CreationAndDestructionSendTheirMessagesInOrder) {
 
 TEST_F(WindowTest, FailedCreationDestroysTheWindowAndLetsTheObjectDeleteItself) {
     const LogWnd::Failure failures[] = {LogWnd::kReturnMinusOne, LogWnd::kThrowFile,
-                                        LogWnd::kThrowInt};
+                                        LogWnd::kThrowOther};
     for (LogWnd::Failure failure : failures) {
         SCOPED_TRACE(failure);
         log.clear();
