@@ -26,6 +26,18 @@ void PrintError(const std::string& tool, const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", tool.c_str(), PrintableText(message).c_str());
 }
 
+int StatusFor(const Problems& problems) {
+    return problems.empty() ? kExitOk : kExitFailed;
+}
+
+int ReportProblems(const std::string& tool, const Problems& problems, const Problems& warnings) {
+    for (const std::string& w : warnings)
+        PrintError(tool, "warning: " + w);
+    for (const std::string& p : problems)
+        PrintError(tool, p);
+    return StatusFor(problems);
+}
+
 bool ParseCount(const std::string& text, unsigned long max, unsigned long* pValue) {
     if (text.empty() || text.size() > 10)
         return false;

@@ -9,14 +9,26 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 namespace toolkit {
 
 // Whether `path` ends in `extension` (".png"), in any case.
 bool HasExtension(const std::string& path, const std::string& extension);
 
-// Prints "tool: message" on stderr.
+// Prints "tool: message" on stderr, its control characters escaped.
 void PrintError(const std::string& tool, const std::string& message);
+
+// The tools collect what is wrong as a list of lines, each naming where
+// (the launcher's readers fill the same kind of list). A run with problems
+// ends with kExitFailed, one without with kExitOk.
+using Problems = std::vector<std::string>;
+int StatusFor(const Problems& problems);
+
+// Prints each warning as "tool: warning: W", then each problem as
+// "tool: P", on stderr; returns StatusFor(problems).
+int ReportProblems(const std::string& tool, const Problems& problems,
+                   const Problems& warnings = {});
 
 // Parses a non-negative decimal number that fits `max`; false otherwise.
 bool ParseCount(const std::string& text, unsigned long max, unsigned long* pValue);

@@ -240,5 +240,5 @@ int main(int argc, char** argv) {
         PrintJson(report);
     else
         PrintText(report, dir);
-    return report.problems.empty() ? kExitOk : kExitFailed;
+    return toolkit::StatusFor(report.problems);
 }

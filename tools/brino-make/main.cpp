@@ -7,7 +7,7 @@
 // Exit status (platform/ExitStatus.h): 0 done; 1 the work failed (problems
 // are listed, nothing was written by build); 2 usage error.
 #include "platform/CommandLineReader.h"
-#include "platform/PrintableText.h"
+#include "tools/ToolKit.h"
 #include "tools/brino-make/Build.h"
 #include "tools/brino-make/NewProject.h"
 #include "tools/brino-make/Progress.h"
@@ -23,19 +23,18 @@
 
 namespace {
 
-// Problems quote data (a configuration's lines, folder names): printable only.
-int Report(const std::vector<std::string>& problems, const std::vector<std::string>& warnings) {
-    for (const std::string& w : warnings)
-        std::fprintf(stderr, "brino-make: warning: %s\n", PrintableText(w).c_str());
-    for (const std::string& p : problems)
-        std::fprintf(stderr, "brino-make: %s\n", PrintableText(p).c_str());
-    return problems.empty() ? kExitOk : kExitFailed;
+const char* const kTool = "brino-make";
+
+// Problems quote data (a configuration's lines, folder names): printed
+// printable only.
+int Report(const toolkit::Problems& problems, const toolkit::Problems& warnings = {}) {
+    return toolkit::ReportProblems(kTool, problems, warnings);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    CommandLineReader line("brino-make",
+    CommandLineReader line(kTool,
                            "Builds launcher data directories from a project file (TOML) and PNG "
                            "or BMP pictures, and opens them back up for editing.");
     CLI::App& app = line.App();
@@ -85,7 +84,7 @@ int main(int argc, char** argv) {
                 result.startTitle.empty() ? named.filename().string() : result.startTitle;
             std::string error;
             if (!startfiles::WriteStartFiles(outDir, title, result.startLabel, error))
-                rc = Report({error}, {});
+                rc = Report({error});
         }
         if (ok && !quiet)
             std::printf("%s: %d frames, %.1f s to read, reduce and pack, %.1f s to write and "
@@ -94,24 +93,24 @@ int main(int argc, char** argv) {
                         result.secondsWriting, result.decodedBytes >> 20);
         return ok ? rc : kExitFailed;
     }
-    std::vector<std::string> problems;
+    toolkit::Problems problems;
     if (unpack->parsed()) {
         // A disc image is read from its copy unpacked into the disc cache.
         if (DiscImage::LooksLikeImage(dataDir)) {
             DiscFolder folder;
             std::string error;
-            if (!PrepareDiscFolder(dataDir, "", StderrDiscProgress("brino-make", dataDir), &folder,
+            if (!PrepareDiscFolder(dataDir, "", StderrDiscProgress(kTool, dataDir), &folder,
                                    &error))
-                return Report({error}, {});
+                return Report({error});
             dataDir = folder.dataDir;
         }
         UnpackDataDir(dataDir, projectDir, &problems);
-        return Report(problems, {});
+        return Report(problems);
     }
     NewProject(newDir, &problems);
     if (problems.empty())
         std::printf("A new project is in %s: build it with\n  brino-make build %s/brino.toml "
                     "DATADIR\n",
                     newDir.c_str(), newDir.c_str());
-    return Report(problems, {});
+    return Report(problems);
 }
