@@ -6,8 +6,11 @@
 // - 0: done as asked;
 // - 1: the run failed or found problems (a message box, a failed build,
 //   damaged entries); the program says what;
-// - 2: a usage mistake, or input named on the line that cannot be read (a
-//   missing directory, an unreadable image or configuration).
+// - 2: a usage mistake: an unknown option or command, a missing or bad
+//   argument. brino, brino-check and brino-pak's readers also end with it
+//   when the directory, image or archive named on the line cannot be read;
+//   brino-make, whose input is the project it is asked to work on, says 1
+//   for that (its pages document each case).
 #pragma once
 
 #include <optional>
