@@ -1038,23 +1038,34 @@ def scenario_no_sound(run):
 
 
 def scenario_command_line(run):
-    """--help, --version, a bad option and a missing DIR: their exit status
-    and where they write; no window is needed for any of them."""
+    """--help, --version, a bad option and a missing DIR, and the tools'
+    mistakes: their exit status and where they write; no window is needed
+    for any of them."""
     run.make_data()
-    cases = [(["--help"], 0, "Usage: brino", ""),
-             (["--version"], 0, "brino 0.2.0", ""),
-             (["--no-such-option"], 2, "", "Usage: brino"),
-             ([os.path.join(run.dir, "missing")], 2, "", "brino: cannot enter ")]
-    for args, status, out, err in cases:
-        r = run.run_captured(run.program("brino", *args), timeout=60)
+    cases = [("brino", ["--help"], 0, "Usage: brino", ""),
+             ("brino", ["--version"], 0, "brino 0.2.0", ""),
+             ("brino", ["--no-such-option"], 2, "",
+              "brino: unknown option --no-such-option\nUsage: brino"),
+             ("brino", ["--fulscreen"], 2, "",
+              "unknown option --fulscreen (did you mean --fullscreen?)"),
+             ("brino", [os.path.join(run.dir, "missing")], 2, "", "brino: cannot enter "),
+             # The tools answer mistakes as brino does.
+             ("brino-check", ["--jsn"], 2, "",
+              "brino-check: unknown option --jsn (did you mean --json?)\nUsage: brino-check"),
+             ("brino-pak", ["lst"], 2, "",
+              "brino-pak: unknown command 'lst' (did you mean 'list'?)\nUsage: brino-pak"),
+             ("brino-pak", ["-h"], 0, "Usage: brino-pak COMMAND [ARGS]", "")]
+    for program, args, status, out, err in cases:
+        r = run.run_captured(run.program(program, *args), timeout=60)
+        line = " ".join([program] + args)
         if r.returncode != status:
-            fail("brino %s: status %d, expected %d" % (" ".join(args), r.returncode, status))
+            fail("%s: status %d, expected %d" % (line, r.returncode, status))
         if out and out not in r.stdout:
-            fail("brino %s: stdout %r" % (" ".join(args), r.stdout))
+            fail("%s: stdout %r" % (line, r.stdout))
         if err and err not in r.stderr:
-            fail("brino %s: stderr %r" % (" ".join(args), r.stderr))
+            fail("%s: stderr %r" % (line, r.stderr))
         if status == 2 and r.stdout:
-            fail("brino %s wrote to stdout: %r" % (" ".join(args), r.stdout))
+            fail("%s wrote to stdout: %r" % (line, r.stdout))
     missing = run.run_captured(run.program("brino", os.path.join(run.dir, "missing")), timeout=60)
     if missing.stderr.count("\n") != 1:
         fail("a missing DIR should be one line: %r" % missing.stderr)
