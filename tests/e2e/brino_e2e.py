@@ -1062,7 +1062,8 @@ def scenario_command_line(run):
             fail("%s: status %d, expected %d" % (line, r.returncode, status))
         if out and out not in r.stdout:
             fail("%s: stdout %r" % (line, r.stdout))
-        if err and err not in r.stderr:
+        # Windows programs end their lines with CR LF.
+        if err and err not in r.stderr.replace("\r\n", "\n"):
             fail("%s: stderr %r" % (line, r.stderr))
         if status == 2 and r.stdout:
             fail("%s wrote to stdout: %r" % (line, r.stdout))
