@@ -13,7 +13,7 @@
 //   '/' is refused: the hand-off runs in the data directory, so it would
 //   name a program on the disc.
 
-#include "launcher/StartRules.h"
+#include "launcher/core/StartRules.h"
 
 #include "platform/DosPath.h"
 #include "platform/FileKind.h"

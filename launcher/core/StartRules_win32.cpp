@@ -4,7 +4,7 @@
 // extension: .EXE, .COM, .BAT and .CMD start themselves as they always did,
 // everything else (and every link) is opened by the shell.
 
-#include "launcher/StartRules.h"
+#include "launcher/core/StartRules.h"
 
 #include "platform/ProgramSearch.h"
 
