@@ -3,7 +3,7 @@
 #include "app/CommandLine.h"
 
 #include "app/DiscImageFolder.h"
-#include "launcher/MemoryBudget.h"
+#include "launcher/core/MemoryBudget.h"
 #include "platform/CommandLineReader.h"
 
 #include <filesystem>
