@@ -14,6 +14,7 @@
 #include "tools/PngFile.h"
 #include "tools/brino-make/NewProject.h"
 #include "tools/brino-make/ProjectFile.h"
+#include "tools/brino-make/ProjectNames.h"
 
 #include <cctype>
 #include <cstdio>
@@ -227,6 +228,7 @@ bool UnpackDataDir(const std::string& dataDir, const std::string& projectDirIn,
     }
     if (!written)
         return false;
+    UnpackNames(&p);
 
     // The folder's name goes into a comment line: printable, one line.
     std::ofstream out(projectDir / "brino.toml", std::ios::binary);
