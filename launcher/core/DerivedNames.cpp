@@ -217,15 +217,18 @@ std::string DeriveTitle(const std::string& label, const std::string& folder) {
     return Bounded(title);
 }
 
+std::string DeriveDiscTitle(const DiscFolder& disc) {
+    // A disc's own folder is named by the cache, not by its author.
+    const std::string folder = disc.dataDir != disc.discDir
+                                   ? std::filesystem::path(disc.dataDir).filename().u8string()
+                                   : std::string();
+    return DeriveTitle(disc.label, folder);
+}
+
 std::string DeriveCurrentTitle() {
     namespace fs = std::filesystem;
-    if (const DiscFolder* disc = CurrentDisc()) {
-        // A disc's own folder is named by the cache, not by its author.
-        const std::string folder = disc->dataDir != disc->discDir
-                                       ? fs::path(disc->dataDir).filename().u8string()
-                                       : std::string();
-        return DeriveTitle(disc->label, folder);
-    }
+    if (const DiscFolder* disc = CurrentDisc())
+        return DeriveDiscTitle(*disc);
     std::error_code ec;
     const fs::path here = fs::current_path(ec);
     return DeriveTitle(std::string(), ec ? std::string() : here.filename().u8string());

@@ -26,12 +26,18 @@
 
 #include <string>
 
+struct DiscFolder;
+
 // The derived name of button `nButton` (counted from 1) whose program line,
 // as UTF-8, is `line`.
 std::string DeriveButtonName(const std::string& line, int nButton);
 
 // The derived title from a volume label (may be empty) and a folder's name.
 std::string DeriveTitle(const std::string& label, const std::string& folder);
+
+// The derived title of data unpacked from a disc: its label, else the name
+// of its data folder when that is not the disc's own (cache) folder.
+std::string DeriveDiscTitle(const DiscFolder& disc);
 
 // The derived title of the data directory that is the current directory:
 // the label of the disc it was unpacked from (platform/DiscCache.h), else
