@@ -9,6 +9,7 @@
 #include "tools/brino-make/ProjectFile.h"
 #include "tools/brino-make/Unpack.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,6 +92,22 @@ TEST(ProjectNames, DataWithoutNamesUnpacksAndBuildsWithoutThem) {
     ASSERT_TRUE(UnpackDataDir(tmp / "out", tmp / "back", &problems)) << Join(problems);
     // No made-up name that a build would then write as the author's.
     EXPECT_EQ(ReadFileBytes(tmp / "back/brino.toml").find("name ="), std::string::npos);
+}
+
+TEST(ProjectNames, UnpackReadsNoNamesFileOutsideTheData) {
+    TempDir tmp;
+    WriteSmallProject(tmp / "p");
+    BuildResult r;
+    ASSERT_TRUE(BuildDataDir(tmp / "p/brino.toml", tmp / "out", BuildOptions(), &r))
+        << Join(r.problems);
+    WriteFileBytes(tmp / "secret.txt", "1 = not the data's\n");
+    std::filesystem::remove(tmp / "out/FILES/BRINO.NAM");
+    std::filesystem::create_symlink(tmp / "secret.txt", tmp / "out/FILES/BRINO.NAM");
+    std::vector<std::string> problems;
+    EXPECT_FALSE(UnpackDataDir(tmp / "out", tmp / "back", &problems));
+    EXPECT_NE(Join(problems).find("lies outside the data directory"), std::string::npos)
+        << Join(problems);
+    EXPECT_FALSE(FileExists(tmp / "back"));
 }
 
 TEST(ProjectNames, AnOutputsNamesFileIsKeptWhenTheProjectNamesNothing) {

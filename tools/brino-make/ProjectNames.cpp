@@ -2,6 +2,7 @@
 
 #include "launcher/core/DerivedNames.h"
 #include "launcher/core/NameText.h"
+#include "platform/DosPath.h"
 
 #include <algorithm>
 #include <cctype>
@@ -91,7 +92,19 @@ void AddNamesFile(const Project& project, const fs::path& outDir, std::vector<Da
     pFiles->push_back(file);
 }
 
-void UnpackNames(Project* p) {
+bool UnpackNames(Project* p, std::vector<std::string>* pProblems) {
+    std::error_code ec;
+    const fs::path file = ResolveDosPath(NAMES_FILE);
+    if (fs::exists(fs::symlink_status(file, ec))) {
+        const fs::path home = fs::weakly_canonical(fs::current_path(ec), ec);
+        const fs::path rel =
+            fs::weakly_canonical(fs::absolute(file, ec), ec).lexically_relative(home);
+        if (rel.empty() || *rel.begin() == "..") {
+            pProblems->push_back(std::string("names file '") + NAMES_FILE +
+                                 "' lies outside the data directory: not read");
+            return false;
+        }
+    }
     NamesFile names;
     std::vector<std::string> ignored; // brino-check names them; the good lines still count
     ReadNamesFile(&names, &ignored);
@@ -112,4 +125,5 @@ void UnpackNames(Project* p) {
         if (!language.title.empty() || !language.buttons.empty())
             p->languages[code] = language;
     }
+    return true;
 }

@@ -34,5 +34,7 @@ void AddNamesFile(const Project& project, const std::filesystem::path& outDir,
                   std::vector<DataDirFile>* pFiles, std::vector<std::string>* pWarnings);
 
 // Sets the names of `pProject` (its buttons already read) from the names
-// file of the data directory that is the current directory.
-void UnpackNames(Project* pProject);
+// file of the data directory that is the current directory. False, with a
+// problem appended, when that file lies outside the data directory (through
+// a link): unpack reads only the data's own files.
+bool UnpackNames(Project* pProject, std::vector<std::string>* pProblems);

@@ -228,7 +228,8 @@ bool UnpackDataDir(const std::string& dataDir, const std::string& projectDirIn,
     }
     if (!written)
         return false;
-    UnpackNames(&p);
+    if (!UnpackNames(&p, pProblems))
+        return false;
 
     // The folder's name goes into a comment line: printable, one line.
     std::ofstream out(projectDir / "brino.toml", std::ios::binary);
