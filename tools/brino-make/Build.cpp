@@ -231,8 +231,7 @@ bool BuildDataDir(const std::string& projectFile, const std::string& outDir,
     Project project;
     if (!ReadProjectFile(projectFile, &project, &r->problems))
         return false;
-    // The start files take the screen's title when they have none of their own.
-    r->startTitle = project.startTitle.empty() ? project.title : project.startTitle;
+    r->startTitle = project.startTitle;
     r->startLabel = project.startLabel;
     // The data directory is replaced as a whole: it must not hold the project.
     // The output is resolved once, for this check and the writer alike.
