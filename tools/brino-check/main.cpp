@@ -10,9 +10,9 @@
 #include "tools/brino-check/Overlay.h"
 
 #include "brino/Version.h"
-#include "launcher/LoadProblem.h"
-#include "launcher/MemoryBudget.h"
 #include "launcher/core/DerivedNames.h"
+#include "launcher/core/LoadProblem.h"
+#include "launcher/core/MemoryBudget.h"
 #include "launcher/core/UserLanguage.h"
 #include "platform/CodePage.h"
 #include "platform/DiscCache.h"

@@ -1,6 +1,6 @@
 #include "tools/brino-make/ProjectFile.h"
 
-#include "launcher/LaunchConfig.h"
+#include "launcher/core/LaunchConfig.h"
 #include "launcher/core/NamesFile.h"
 
 // toml++ 3.3 checks its parser's state with assertions where NDEBUG is not
