@@ -53,3 +53,11 @@ ScreenNames LoadScreenNames(const std::vector<std::string>& programLines,
     ReadNamesFile(&file, &ignored);
     return ChooseScreenNames(file, languages, programLines, DeriveCurrentTitle());
 }
+
+ScreenNames LoadScreenNames(const CLaunchConfig& config,
+                            const std::vector<std::string>& languages) {
+    std::vector<std::string> lines;
+    for (int k = 0; k < config.m_nButtons && k < MAX_BUTTONS; ++k)
+        lines.push_back(config.m_aButtons[k].szProgram);
+    return LoadScreenNames(lines, languages);
+}

@@ -4,6 +4,7 @@
 // one (DerivedNames.h). Every name is UTF-8 and never empty.
 #pragma once
 
+#include "launcher/core/LaunchConfig.h"
 #include "launcher/core/NamesFile.h"
 
 #include <string>
@@ -34,3 +35,6 @@ ScreenNames ChooseScreenNames(const NamesFile& file, const std::vector<std::stri
 // brino-check tells the author what is wrong.
 ScreenNames LoadScreenNames(const std::vector<std::string>& programLines,
                             const std::vector<std::string>& languages);
+
+// The same for the buttons `config` read (at most MAX_BUTTONS).
+ScreenNames LoadScreenNames(const CLaunchConfig& config, const std::vector<std::string>& languages);

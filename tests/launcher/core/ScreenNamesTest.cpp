@@ -6,6 +6,7 @@
 #include "launcher/core/UserLanguage.h"
 #include "tests/support/TestFiles.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,6 +68,16 @@ TEST_F(ScreenNamesTest, LangOptionOverridesTheEnvironment) {
     EXPECT_EQ(Shown(Load("fr")), "Lever du soleil|Install|Visite|Manual: index*");
     // A list: each name in the first language that has it.
     EXPECT_EQ(Shown(Load("fr:de")), "Lever du soleil|Installieren|Visite|Handbuch");
+}
+
+TEST_F(ScreenNamesTest, TheConfigurationsButtonsAreNamed) {
+    CLaunchConfig config;
+    config.m_nButtons = 2;
+    std::strcpy(config.m_aButtons[0].szProgram, "INSTALL\\SETUP.EXE");
+    std::strcpy(config.m_aButtons[1].szProgram, "TOUR\\TOUR.EXE");
+    EXPECT_EQ(Shown(LoadScreenNames(config, {"de"})), "Sonnenaufgang|Installieren|Tour");
+    config.m_nButtons = 0;
+    EXPECT_EQ(Shown(LoadScreenNames(config, {})), "Sunrise");
 }
 
 TEST_F(ScreenNamesTest, WithoutANamesFileEveryNameIsDerived) {
