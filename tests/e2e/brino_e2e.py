@@ -680,6 +680,33 @@ def scenario_tools(run):
         fail("brino-check on a short pak: status %d\n%s" % (check.returncode, check.stdout))
 
 
+def scenario_names(run):
+    """brino-check gives the names screen readers get: authored ones from
+    FILES\\BRINO.NAM in the language asked for, and a name derived from a
+    program line in the data's code page (an accented folder name, as the
+    system reads it). Under Wine, the Windows half of the language choice
+    names the interface language as an ISO 639 code, and --lang replaces it."""
+    run.make_data(programs=["PROG\\RUN ME.EXE", "HANDB\xdcCHER\\INDEX.HTM"],
+                  encoding="cp1252")
+    with open(os.path.join(run.dir, "files", "brino.nam"), "wb") as f:
+        f.write("title = Sonnenaufgang\r\n1 = Run me\r\n1.de = Starte mich\r\n".encode())
+    check = run.run_captured(run.program("brino-check", "--json", "--lang", "de", "."),
+                             cwd=run.dir, timeout=60)
+    names = json.loads(check.stdout)["names"]
+    got = (names["title"], [(b["name"], b["source"]) for b in names["buttons"]])
+    want = ("Sonnenaufgang", [("Starte mich", "authored"),
+                               ("Handb\xfccher: index", "derived")])
+    if got != want:
+        fail("brino-check named %r, not %r" % (got, want))
+    if run.wine:
+        probe = run.run_captured(run.program("wine_language_probe"), timeout=60)
+        if not re.fullmatch(r"[a-z]{2,3}", probe.stdout.strip()):
+            fail("the interface language came out as %r" % probe.stdout)
+        probe = run.run_captured(run.program("wine_language_probe", "pt-BR:de"), timeout=60)
+        if probe.stdout.strip() != "pt:de":
+            fail("--lang pt-BR:de gave %r" % probe.stdout)
+
+
 def budget_data(where):
     """FILES\\BRINO.INI for 16 introduction frames and no button, and a pak
     file of a few hundred bytes whose 16 stored entries declare 256 MiB each:
@@ -1406,7 +1433,8 @@ SCENARIOS = {"click": scenario_click, "close": scenario_close, "bad_pak": scenar
              "missing": scenario_missing, "linux_wine": scenario_linux_wine,
              "open_document": scenario_open_document, "hostile_sound": scenario_hostile_sound,
              "linux_wine_disc": scenario_linux_wine_disc,
-             "shipped_demo": scenario_shipped_demo, "disc_image": scenario_disc_image}
+             "shipped_demo": scenario_shipped_demo, "disc_image": scenario_disc_image,
+             "names": scenario_names}
 
 
 def main():

@@ -1,15 +1,19 @@
-// brino-check [--json] [--overlay OUT.png] [--memory-limit SIZE] [DIR|IMAGE]:
+// brino-check [--json] [--overlay OUT.png] [--memory-limit SIZE] [--lang LANG] [DIR|IMAGE]:
 // reads DIR/FILES/BRINO.INI (or a disc image's, unpacked into the disc
 // cache as `brino IMAGE` does) exactly as the launcher does and reports what the
 // launcher would use and what would go wrong. Exit status: 0 when the launcher would run as
 // configured, 1 when problems were found, 2 on a usage error or an unreadable directory or file.
+// It also shows the names the launcher gives screen readers (NamesCheck.h).
 #include "tools/ToolKit.h"
 #include "tools/brino-check/DataCheck.h"
+#include "tools/brino-check/NamesCheck.h"
 #include "tools/brino-check/Overlay.h"
 
 #include "brino/Version.h"
+#include "launcher/core/DerivedNames.h"
 #include "launcher/core/LoadProblem.h"
 #include "launcher/core/MemoryBudget.h"
+#include "launcher/core/UserLanguage.h"
 #include "platform/CodePage.h"
 #include "platform/DiscCache.h"
 #include "platform/DiscImage.h"
@@ -26,13 +30,16 @@ namespace {
 const char* const kTool = "brino-check";
 
 void PrintUsage() {
-    std::printf("usage: brino-check [--json] [--overlay OUT.png] [--memory-limit SIZE] [DIR]\n"
+    std::printf("usage: brino-check [--json] [--overlay OUT.png] [--memory-limit SIZE] "
+                "[--lang LANG] [DIR]\n"
                 "\n"
                 "Reads DIR/FILES/BRINO.INI (DIR defaults to the current directory) with the\n"
                 "launcher's own readers and prints the configuration, the message boxes the\n"
                 "launcher would show while reading it, and the problems found: malformed\n"
                 "lines, counts beyond the limits, files that do not exist, and wave files\n"
-                "the launcher would not play.\n"
+                "the launcher would not play. It also shows the names screen readers are\n"
+                "given (from FILES\\BRINO.NAM, else derived) and warns about buttons\n"
+                "without an authored name; warnings leave the exit status alone.\n"
                 "DIR may be a disc image (.iso, or .cue with its .bin): it is checked in its\n"
                 "copy unpacked into the disc cache, where brino runs it from.\n"
                 "\n"
@@ -45,6 +52,8 @@ void PrintUsage() {
                 "           budget, as 'brino --memory-limit SIZE' would (512M, 4G,\n"
                 "           bytes); default 1G, or half the physical memory where that\n"
                 "           is less\n"
+                "  --lang LANG  show the names in LANG (de, fr:de) as 'brino --lang LANG'\n"
+                "           would; default: the user's language\n"
                 "  --help   show this help\n"
                 "  --version  print the version\n"
                 "\n"
@@ -54,8 +63,8 @@ void PrintUsage() {
 
 int UsageError(const std::string& message) {
     toolkit::PrintError(kTool, message);
-    std::fprintf(stderr,
-                 "usage: brino-check [--json] [--overlay OUT.png] [--memory-limit SIZE] [DIR]\n");
+    std::fprintf(stderr, "usage: brino-check [--json] [--overlay OUT.png] [--memory-limit SIZE] "
+                         "[--lang LANG] [DIR]\n");
     return toolkit::kExitUsage;
 }
 
@@ -93,7 +102,7 @@ nlohmann::ordered_json StartJson(const StartPlan& p) {
 }
 
 // Key names and order are what scripts read; new keys go at the end.
-void PrintJson(const DataCheckReport& r) {
+void PrintJson(const DataCheckReport& r, const NamesReport& names) {
     using toolkit::AnsiJson;
     const CLaunchConfig& c = r.config;
     nlohmann::ordered_json report;
@@ -127,6 +136,7 @@ void PrintJson(const DataCheckReport& r) {
     for (const StartPlan& p : r.starts)
         starts.push_back(StartJson(p));
     report["starts"] = starts;
+    report["names"] = NamesJson(names);
     std::fputs(toolkit::JsonText(report).c_str(), stdout);
 }
 
@@ -140,7 +150,7 @@ std::string StartText(const StartPlan& p) {
 
 // Every text from the data goes through PrintableText: a control character
 // in the configuration could otherwise rewrite the lines printed before it.
-void PrintText(const DataCheckReport& r, const std::string& dir) {
+void PrintText(const DataCheckReport& r, const NamesReport& names, const std::string& dir) {
     const CLaunchConfig& c = r.config;
     auto text = [](const std::string& s) { return PrintableText(s); };
     std::printf("Configuration FILES\\BRINO.INI in %s\n", text(dir).c_str());
@@ -173,6 +183,7 @@ void PrintText(const DataCheckReport& r, const std::string& dir) {
                 std::printf("                    cannot start: %s\n", text(p.problem).c_str());
         }
     }
+    PrintNamesText(names);
     if (!r.messages.empty()) {
         std::printf("Messages the launcher would show while reading:\n");
         for (const std::string& m : r.messages)
@@ -195,11 +206,12 @@ int main(int argc, char** argv) {
     toolkit::UseToolConventions(app);
     bool json = false, version = false;
     std::vector<std::string> dirs;
-    std::string memoryLimit, overlayPath;
+    std::string memoryLimit, overlayPath, lang;
     app.add_flag("--json", json);
     app.add_flag("--version", version);
     CLI::Option* pOverlay = app.add_option("--overlay", overlayPath);
     CLI::Option* pLimit = app.add_option("--memory-limit", memoryLimit);
+    CLI::Option* pLang = app.add_option("--lang", lang);
     app.add_option("DIR", dirs);
     std::string error;
     switch (toolkit::ReadCommandLine(app, argc, argv, &error)) {
@@ -220,6 +232,10 @@ int main(int argc, char** argv) {
     DataCheckReport report;
     if (pLimit->count() > 0 && !ParseMemorySize(memoryLimit, &report.memoryBudget, &error))
         return UsageError("--memory-limit: " + error);
+    std::vector<std::string> languages;
+    if (pLang->count() > 0 && !ParseLanguageOption(lang, &languages, &error))
+        return UsageError("--lang: " + error);
+    languages = ChosenLanguages(languages);
     const std::string dir = dirs.empty() ? "." : dirs[0];
     // The overlay is always PNG: a name that says otherwise would mislead.
     if (pOverlay->count() > 0 && !toolkit::HasExtension(overlayPath, ".png"))
@@ -237,7 +253,7 @@ int main(int argc, char** argv) {
 
     // A disc image is checked in its unpacked copy in the disc cache, the
     // folder `brino IMAGE` runs from.
-    std::string dataDir = dir;
+    std::string dataDir = dir, discTitle;
     if (DiscImage::LooksLikeImage(dir)) {
         DiscFolder folder;
         if (!PrepareDiscFolder(dir, "", StderrDiscProgress(kTool, dir), &folder, &error)) {
@@ -245,6 +261,7 @@ int main(int argc, char** argv) {
             return toolkit::kExitUsage;
         }
         dataDir = folder.dataDir;
+        discTitle = DeriveDiscTitle(folder);
     }
     std::error_code ec;
     std::filesystem::current_path(dataDir, ec);
@@ -259,14 +276,16 @@ int main(int argc, char** argv) {
         toolkit::PrintError(kTool, DataTextToHost(IniOpenProblem(e)));
         return toolkit::kExitUsage;
     }
+    const NamesReport names =
+        CheckNames(report, languages, discTitle.empty() ? DeriveCurrentTitle() : discTitle);
     std::string overlayError;
     if (!overlay.empty() && !WriteOverlay(report, overlay, &overlayError)) {
         toolkit::PrintError(kTool, "--overlay: " + overlayError);
         return toolkit::kExitProblems;
     }
     if (json)
-        PrintJson(report);
+        PrintJson(report, names);
     else
-        PrintText(report, dir);
+        PrintText(report, names, dir);
     return report.problems.empty() ? toolkit::kExitOk : toolkit::kExitProblems;
 }

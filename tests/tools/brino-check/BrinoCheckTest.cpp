@@ -38,20 +38,25 @@ void MakePak(const std::string& path, int count, int cx, int cy) {
     ASSERT_TRUE(WritePakFile(path.c_str(), entries, kPakLz));
 }
 
-} // namespace
-
-TEST(BrinoCheck, ExampleDirectoryAsJson) {
-    TempDir dir;
+// The example's data directory, everything it names there, in lower case as
+// after a copy from a CD.
+void MakeExampleDir(const TempDir& dir) {
     WriteFileBytes(dir / "FILES/BRINO.INI", std::string(kExample));
-    // Everything the file names exists, in lower case as after a copy from a CD.
     WriteFileBytes(dir / "sound/tick.wav", test_wave::Milliseconds(40));
     WriteFileBytes(dir / "sound/press.wav", test_wave::Milliseconds(100));
     MakePak(dir / "FILES/screen.pak", 24 + 3 * 10, 640, 480);
     MakeExecutable(dir / "install/setup.exe");
     MakeExecutable(dir / "TOUR/TOUR.EXE");
     MakeExecutable(dir / "Extras/Viewer.exe");
+}
 
-    ProcessResult r = Check("--json --memory-limit 1G " + ShellQuote(dir.path()));
+} // namespace
+
+TEST(BrinoCheck, ExampleDirectoryAsJson) {
+    TempDir dir;
+    MakeExampleDir(dir);
+
+    ProcessResult r = Check("--json --memory-limit 1G --lang en " + ShellQuote(dir.path()));
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     const std::string home = std::filesystem::canonical(dir.path()).string();
     // 54 entries of a 640x480 8-bit BMP file: 14 + 40 + 1024 + 307200 bytes each.
@@ -89,8 +94,59 @@ TEST(BrinoCheck, ExampleDirectoryAsJson) {
                          "    {\"kind\": \"program\", \"path\": \"" +
                          home +
                          "/Extras/Viewer.exe\", \"with\": null, \"problem\": null}\n"
-                         "  ]\n"
+                         "  ],\n"
+                         "  \"names\": {\"file\": null, \"languages\": [\"en\"], "
+                         "\"fileLanguages\": [], \"title\": \"" +
+                         std::filesystem::path(dir.path()).filename().string() +
+                         "\", \"titleSource\": \"derived\", \"buttons\": ["
+                         "{\"name\": \"Install: setup\", \"source\": \"derived\"},"
+                         "{\"name\": \"Tour\", \"source\": \"derived\"},"
+                         "{\"name\": \"Extras: viewer\", \"source\": \"derived\"}], "
+                         "\"source\": \"derived\", \"warnings\": ["
+                         "\"button 1 has no authored name: screen readers say \\\"Install: "
+                         "setup\\\"\",\"button 2 has no authored name: screen readers say "
+                         "\\\"Tour\\\"\",\"button 3 has no authored name: screen readers say "
+                         "\\\"Extras: viewer\\\"\"]}\n"
                          "}\n");
+}
+
+// The names screen readers get: authored ones in the language asked for,
+// derived ones where the file has none, and warnings for the author that
+// leave the exit status alone.
+TEST(BrinoCheck, NamesShownAndWarnedAboutWithoutChangingTheExitStatus) {
+    TempDir dir;
+    MakeExampleDir(dir);
+    WriteFileBytes(dir / "FILES/brino.nam", "title = Sunrise\n1 = Install\n1.de = Installieren\n"
+                                            "3.fr = Visionneuse\n7 = Seven\nno equals sign\n");
+    ProcessResult r = Check("--lang de " + ShellQuote(dir.path()));
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Names from FILES\\BRINO.NAM (also in de, fr), for de:\n"
+                         "  title             Sunrise\n"
+                         "  button 1          Installieren\n"
+                         "  button 2          Tour (derived)\n"
+                         "  button 3          Extras: viewer (derived)\n"
+                         "  warning: FILES\\BRINO.NAM: line 6: no '=' between a key and a name; "
+                         "left out\n"
+                         "  warning: button 2 has no authored name: screen readers say \"Tour\"\n"
+                         "  warning: button 3 has a name only in fr: other readers hear "
+                         "\"Extras: viewer\"\n"
+                         "  warning: FILES\\BRINO.NAM names button 7, but there are 3 buttons\n"
+                         "OK: the launcher would run as configured.\n"),
+              std::string::npos)
+        << r.out;
+
+    r = Check("--json --lang fr:de " + ShellQuote(dir.path()));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"buttons\": [{\"name\": \"Installieren\", \"source\": \"authored\"},"
+                         "{\"name\": \"Tour\", \"source\": \"derived\"},"
+                         "{\"name\": \"Visionneuse\", \"source\": \"authored\"}], "
+                         "\"source\": \"mixed\""),
+              std::string::npos)
+        << r.out;
+
+    r = Check("--lang german " + ShellQuote(dir.path()));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--lang: 'german' is not a language"), std::string::npos) << r.err;
 }
 
 TEST(BrinoCheck, ProblemsMessagesAndExitStatus) {
@@ -189,7 +245,7 @@ TEST(BrinoCheck, StartsSayHowEachButtonWouldStart) {
                    "\"no such file\"},\n"
                    "    {\"kind\": \"program\", \"path\": null, \"with\": null, \"problem\": "
                    "\"no such file\"}\n"
-                   "  ]\n}\n"),
+                   "  ],\n"),
         std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("\"line 12: button 1: program 'DEMO\\\\PLAY.EXE': Windows programs need "
@@ -229,8 +285,10 @@ TEST(BrinoCheck, TheHelpersAreNeverTakenFromTheData) {
         ProcessResult r = RunProcess("env -u BRINO_WINE -u BRINO_OPEN PATH=" + ShellQuote(path) +
                                      " " + BRINO_CHECK_EXE + " --json " + ShellQuote(dir / "data"));
         EXPECT_EQ(r.status, 1) << r.err;
+        // From "starts" up to the key after it.
         const size_t at = r.out.find("  \"starts\": [");
-        return at == std::string::npos ? r.out : r.out.substr(at);
+        return at == std::string::npos ? r.out
+                                       : r.out.substr(at, r.out.find("  \"names\"", at) - at);
     };
     const std::string none3 =
         "  \"starts\": [\n"
@@ -244,7 +302,7 @@ TEST(BrinoCheck, TheHelpersAreNeverTakenFromTheData) {
         "file\"},\n"
         "    {\"kind\": \"link\", \"path\": \"http://example.org\", \"with\": null, "
         "\"problem\": \"no application opens this link\"}\n"
-        "  ]\n}\n";
+        "  ],\n";
     for (const std::string& path : {std::string("."), std::string("bin"), ".:" + none,
                                     "bin:" + none, ":" + none, none + ":", none + "::" + none})
         EXPECT_EQ(none3, starts(path)) << "PATH=" << path;
