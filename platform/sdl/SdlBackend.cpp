@@ -33,7 +33,8 @@ int IgnoreLateWakeups(Display* pDisplay, XErrorEvent* pError) {
 
 // The virtual-key code of a key the launcher knows, by its place on the
 // keyboard: the digit row whatever the layout, the keypad whatever Num
-// Lock, Escape. 0 for the others.
+// Lock, Escape, and the keys that move and press the focus (Tab, the
+// arrows, Enter on either block, Space). 0 for the others.
 UINT VirtualKey(SDL_Scancode code) {
     if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
         return '1' + (code - SDL_SCANCODE_1);
@@ -43,9 +44,27 @@ UINT VirtualKey(SDL_Scancode code) {
         return VK_NUMPAD0 + 1 + (code - SDL_SCANCODE_KP_1);
     if (code == SDL_SCANCODE_KP_0)
         return VK_NUMPAD0;
-    if (code == SDL_SCANCODE_ESCAPE)
+    switch (code) {
+    case SDL_SCANCODE_ESCAPE:
         return VK_ESCAPE;
-    return 0;
+    case SDL_SCANCODE_TAB:
+        return VK_TAB;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+        return VK_RETURN;
+    case SDL_SCANCODE_SPACE:
+        return VK_SPACE;
+    case SDL_SCANCODE_LEFT:
+        return VK_LEFT;
+    case SDL_SCANCODE_RIGHT:
+        return VK_RIGHT;
+    case SDL_SCANCODE_UP:
+        return VK_UP;
+    case SDL_SCANCODE_DOWN:
+        return VK_DOWN;
+    default:
+        return 0;
+    }
 }
 
 } // namespace
@@ -83,14 +102,44 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string* pError) {
         }
         return nullptr;
     }
-    return std::unique_ptr<SdlBackend>(new SdlBackend());
+    std::unique_ptr<SdlBackend> backend(new SdlBackend());
+    // Gamepads are a bonus: without them the launcher runs as before.
+    backend->m_gamepads.reset(new SdlGamepads());
+    backend->m_gamepads->Start();
+    return backend;
 }
 
 SdlBackend::~SdlBackend() {
+    m_gamepads.reset(); // its controllers close before SDL goes
     for (auto& w : m_windows)
         SDL_DestroyWindow(w.second);
     m_windows.clear();
     SDL_Quit();
+}
+
+BackendWindow SdlBackend::InputWindow() const {
+    if (SDL_Window* focus = SDL_GetKeyboardFocus()) {
+        BackendWindow w = Find(SDL_GetWindowID(focus));
+        if (w != kNoBackendWindow)
+            return w;
+    }
+    return m_windows.empty() ? kNoBackendWindow : m_windows.rbegin()->first;
+}
+
+void SdlBackend::QueueGamepadKeys(const std::vector<GamepadKey>& keys) {
+    if (keys.empty())
+        return;
+    BackendWindow window = InputWindow();
+    if (window == kNoBackendWindow)
+        return;
+    for (const GamepadKey& k : keys) {
+        BackendEvent ev;
+        ev.type = BackendEvent::kKeyDown;
+        ev.window = window;
+        ev.key = k.key;
+        ev.bShift = k.bShift;
+        m_pending.push_back(ev);
+    }
 }
 
 RECT SdlBackend::ScreenRect() {
@@ -273,14 +322,24 @@ int64_t SdlBackend::Now() {
 }
 
 BackendEvent SdlBackend::WaitEvent(int64_t deadline) {
+    std::vector<GamepadKey> padKeys;
     for (;;) {
+        if (!m_pending.empty()) {
+            BackendEvent ev = m_pending.front();
+            m_pending.pop_front();
+            return ev;
+        }
         SDL_Event e;
         int got;
         // While a sound plays, wake when it has run out to stop the audio
-        // device, so that an idle launcher wakes for nothing at all.
+        // device, so that an idle launcher wakes for nothing at all; while
+        // a pad's direction is held, wake for its repeat.
         int64_t audioEnd = m_audio.PlayingUntil(Now());
         int64_t until =
             audioEnd >= 0 && (deadline < 0 || audioEnd < deadline) ? audioEnd : deadline;
+        int64_t repeat = m_gamepads ? m_gamepads->NextRepeat() : -1;
+        if (repeat >= 0 && (until < 0 || repeat < until))
+            until = repeat;
         if (until < 0) {
             got = SDL_WaitEvent(&e);
         } else {
@@ -292,9 +351,25 @@ BackendEvent SdlBackend::WaitEvent(int64_t deadline) {
                                            wait > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(wait));
         }
         if (!got) {
+            if (m_gamepads) {
+                padKeys.clear();
+                m_gamepads->Tick(Now(), &padKeys);
+                QueueGamepadKeys(padKeys);
+                if (!m_pending.empty())
+                    continue;
+            }
             if (deadline >= 0 && Now() >= deadline)
                 return BackendEvent{};
             continue; // woken early, or for the audio device: nothing for us
+        }
+        padKeys.clear();
+        if (m_gamepads && m_gamepads->Handle(e, Now(), &padKeys)) {
+            QueueGamepadKeys(padKeys);
+            if (!m_pending.empty())
+                continue;
+            if (deadline >= 0 && Now() >= deadline)
+                return BackendEvent{};
+            continue;
         }
         BackendEvent ev;
         switch (e.type) {
@@ -343,6 +418,7 @@ BackendEvent SdlBackend::WaitEvent(int64_t deadline) {
                 ev.type = BackendEvent::kKeyDown;
                 ev.window = Find(e.key.windowID);
                 ev.key = vk;
+                ev.bShift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
                 return ev;
             }
             break;

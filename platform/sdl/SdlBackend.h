@@ -17,7 +17,11 @@
 //   window's surface again; the window layer repaints only when the surface
 //   is lost (a size change) or before the first picture.
 // - Keys reach the window layer as virtual-key codes: the digits (main row
-//   and keypad, by position) and Escape; Alt+F4 is a close request.
+//   and keypad, by position), Escape, Tab, the arrows, Enter and Space, with
+//   the Shift state; Alt+F4 is a close request.
+// - Game controllers (SdlGamepads.h) give the same keys, to the window with
+//   the keyboard focus (else the window made last); a held direction's
+//   repeat wakes the wait.
 // - The display's scale factor is its horizontal DPI over 96.
 // - Message boxes on X11 are our own (X11MessageBox.h), centred over their
 //   owner and enlarged by its scale, over a connection of their own; on
@@ -25,8 +29,10 @@
 #pragma once
 
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlGamepads.h"
 #include "platform/window/Backend.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 
@@ -68,6 +74,10 @@ private:
     void SurfaceOrigin(const WindowPlacement& placement, int* px, int* py) const;
     BackendWindow Find(uint32_t sdlWindowId) const;
     SDL_Window* Window(BackendWindow window) const;
+    // Where keys from a pad go: the window with the keyboard focus, else the
+    // window made last; kNoBackendWindow when there is none.
+    BackendWindow InputWindow() const;
+    void QueueGamepadKeys(const std::vector<GamepadKey>& keys);
 
     std::map<BackendWindow, SDL_Window*> m_windows;
     std::map<BackendWindow, int> m_scales; // each window's scale, for its dialogs
@@ -79,4 +89,6 @@ private:
     bool m_bMetricsKnown = false;
     FrameMetrics m_metrics = {0, 0, 0};
     SdlAudio m_audio;
+    std::unique_ptr<SdlGamepads> m_gamepads;
+    std::deque<BackendEvent> m_pending; // keys from pads, not yet reported
 };
