@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlBackend.h"
 
+#include "platform/sdl/AtkBridge.h"
 #include "platform/sdl/X11MessageBox.h"
 #include "platform/window/WindowTypes.h"
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <cerrno>
 #include <cstring>
 
 #include <X11/Xlib.h>
@@ -110,11 +112,76 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string* pError) {
 }
 
 SdlBackend::~SdlBackend() {
+    m_atk.reset();      // its thread wakes SDL's wait: gone before SDL
     m_gamepads.reset(); // its controllers close before SDL goes
     for (auto& w : m_windows)
         SDL_DestroyWindow(w.second);
     m_windows.clear();
     SDL_Quit();
+}
+
+void SdlBackend::StartAccessibility() {
+    m_bAtkTried = true;
+    m_wakeEvent = SDL_RegisterEvents(1);
+    const Uint32 wakeEvent = m_wakeEvent;
+    AtkBridge::WakeFn wake;
+    if (wakeEvent != static_cast<Uint32>(-1)) {
+        wake = [wakeEvent] {
+            SDL_Event e;
+            SDL_zero(e);
+            e.type = wakeEvent;
+            SDL_PushEvent(&e);
+        };
+    }
+    m_atk = AtkBridge::Start(
+        program_invocation_short_name,
+        [this](int window, RECT* prc) {
+            SDL_Window* w = Window(window);
+            if (w == NULL)
+                return false;
+            int x = 0, y = 0, cx = 0, cy = 0;
+            SDL_GetWindowPosition(w, &x, &y);
+            SDL_GetWindowSize(w, &cx, &cy);
+            *prc = RECT{x, y, x + cx, y + cy};
+            return true;
+        },
+        wake);
+}
+
+void SdlBackend::PumpAccessibility() {
+    if (!m_atk)
+        return;
+    m_atk->Pump();
+    for (const AtkBridge::Press& p : m_atk->TakePresses()) {
+        if (m_windows.count(p.window) == 0 || p.button < 0)
+            continue;
+        BackendEvent ev;
+        ev.type = BackendEvent::kPress;
+        ev.window = p.window;
+        ev.key = static_cast<UINT>(p.button);
+        m_pending.push_back(ev);
+    }
+}
+
+void SdlBackend::PublishAccessibleTree(BackendWindow window, const AccessibleTree& tree) {
+    if (!m_bAtkTried && !(tree.title.empty() && tree.buttons.empty()))
+        StartAccessibility();
+    if (!m_atk)
+        return;
+    std::vector<AtkBridge::Button> buttons;
+    for (const AccessibleButton& b : tree.buttons)
+        buttons.push_back(AtkBridge::Button{b.name, b.rcBounds});
+    m_atk->Publish(window, tree.title, buttons);
+}
+
+void SdlBackend::SetAccessibleFocus(BackendWindow window, int nButton) {
+    if (m_atk)
+        m_atk->Focus(window, nButton);
+}
+
+void SdlBackend::Announce(BackendWindow window, const std::string& text) {
+    if (m_atk)
+        m_atk->Announce(window, text);
 }
 
 BackendWindow SdlBackend::InputWindow() const {
@@ -324,6 +391,7 @@ int64_t SdlBackend::Now() {
 BackendEvent SdlBackend::WaitEvent(int64_t deadline) {
     std::vector<GamepadKey> padKeys;
     for (;;) {
+        PumpAccessibility();
         if (!m_pending.empty()) {
             BackendEvent ev = m_pending.front();
             m_pending.pop_front();
@@ -362,6 +430,8 @@ BackendEvent SdlBackend::WaitEvent(int64_t deadline) {
                 return BackendEvent{};
             continue; // woken early, or for the audio device: nothing for us
         }
+        if (m_atk && e.type == m_wakeEvent)
+            continue; // the screen reader asked: answered at the top
         padKeys.clear();
         if (m_gamepads && m_gamepads->Handle(e, Now(), &padKeys)) {
             QueueGamepadKeys(padKeys);
@@ -461,7 +531,15 @@ int SdlBackend::ShowMessageBox(BackendWindow owner, const std::string& text,
             std::vector<std::string> labels = {"OK"};
             if (count == 2)
                 labels.push_back("Cancel");
-            const int pressed = ShowX11MessageBox(display, xOwner, caption, text, labels, nScale);
+            if (m_atk)
+                m_atk->BeginAlert(caption, text);
+            std::function<void()> pump;
+            if (m_atk)
+                pump = [this] { m_atk->Pump(); };
+            const int pressed =
+                ShowX11MessageBox(display, xOwner, caption, text, labels, nScale, pump);
+            if (m_atk)
+                m_atk->EndAlert();
             XCloseDisplay(display);
             if (pressed >= 0)
                 return buttons[pressed].buttonid;

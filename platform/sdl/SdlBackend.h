@@ -23,6 +23,9 @@
 //   the keyboard focus (else the window made last); a held direction's
 //   repeat wakes the wait.
 // - The display's scale factor is its horizontal DPI over 96.
+// - Screen readers see the windows' accessible trees through AtkBridge.h,
+//   started when the first tree is published and answered every turn of
+//   the wait; a message box shows there as an alert while it is open.
 // - Message boxes on X11 are our own (X11MessageBox.h), centred over their
 //   owner and enlarged by its scale, over a connection of their own; on
 //   other video drivers, or should that fail, SDL's.
@@ -36,6 +39,7 @@
 #include <map>
 #include <memory>
 
+class AtkBridge;
 struct SDL_Window;
 struct SDL_Surface;
 
@@ -63,6 +67,10 @@ public:
     int ShowMessageBox(BackendWindow owner, const std::string& text, const std::string& caption,
                        UINT type) override;
 
+    void PublishAccessibleTree(BackendWindow window, const AccessibleTree& tree) override;
+    void SetAccessibleFocus(BackendWindow window, int nButton) override;
+    void Announce(BackendWindow window, const std::string& text) override;
+
     bool PlayWave(const std::string& hostPath) override { return m_audio.PlayWave(hostPath); }
     void PlayDefaultSound() override { m_audio.PlayDefault(); }
     void StopSound() override { m_audio.Stop(); }
@@ -78,6 +86,10 @@ private:
     // window made last; kNoBackendWindow when there is none.
     BackendWindow InputWindow() const;
     void QueueGamepadKeys(const std::vector<GamepadKey>& keys);
+    // The screen-reader bridge, tried once, when the first tree comes.
+    void StartAccessibility();
+    // Answers the bridge and queues the presses it took.
+    void PumpAccessibility();
 
     std::map<BackendWindow, SDL_Window*> m_windows;
     std::map<BackendWindow, int> m_scales; // each window's scale, for its dialogs
@@ -90,5 +102,8 @@ private:
     FrameMetrics m_metrics = {0, 0, 0};
     SdlAudio m_audio;
     std::unique_ptr<SdlGamepads> m_gamepads;
-    std::deque<BackendEvent> m_pending; // keys from pads, not yet reported
+    std::deque<BackendEvent> m_pending; // keys from pads and presses, not yet reported
+    std::unique_ptr<AtkBridge> m_atk;
+    bool m_bAtkTried = false;
+    uint32_t m_wakeEvent = 0; // SDL's event type for the bridge's wake-ups
 };

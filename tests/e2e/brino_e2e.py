@@ -1379,6 +1379,78 @@ def scenario_disc_image(run):
             forget.returncode, forget.stderr, os.listdir(cache)))
 
 
+def start_access_probe(run, *args):
+    """The screen-reader scenario's window (tests/e2e/AccessProbe.cpp) in
+    place of the launcher; its output goes where brino's would."""
+    run.out_path = os.path.join(run.dir, "brino-out.txt")
+    run.err_path = os.path.join(run.dir, "brino-err.txt")
+    with open(run.out_path, "wb") as out, open(run.err_path, "wb") as err:
+        run.proc = subprocess.Popen(
+            run.program("brino_access_probe", run.args.recorder, *args), cwd=run.dir,
+            env=run.env(), stdout=out, stderr=err)
+
+
+def atspi(run, *args):
+    """What the screen reader's side (atspi_probe.py, by the python that has
+    pyatspi) reports, as JSON."""
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_probe.py")
+    r = subprocess.run([run.args.atspi_python, script] + list(args), env=run.env(),
+                       capture_output=True, text=True, timeout=90)
+    if r.returncode != 0:
+        fail("atspi_probe.py %s: %s%s" % (" ".join(args), r.stdout, r.stderr))
+    return json.loads(r.stdout)
+
+
+def scenario_screen_reader(run):
+    """Runs under dbus-run-session: the accessibility bus starts on demand.
+    First with a bus that does not exist (the window works as without a
+    screen reader, silently), then with the real one: the tree, a press
+    through its action, a message box as an alert, and the program started."""
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        fail("no D-Bus session: run this scenario under dbus-run-session")
+    if not run.args.atspi_python:
+        fail("--atspi-python is needed here")
+    run.start_display()
+    run.extra_env = {"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(run.dir, "no-bus"),
+                     "AT_SPI_BUS_ADDRESS": None}
+    start_access_probe(run)
+    x, y, _, _ = run.geometry(run.find_window())
+    run.x("xdotool", "mousemove", str(x + 30), str(y + 190), "click", "1")
+    rec = read_record(run)
+    if rec is None or rec.get("argv1") != "Setup":
+        fail("without a bus, a click did not start the program: %r" % rec)
+    if run.wait_exit(10) is None:
+        fail("without a bus, the window did not close")
+    if run.err():
+        fail("without a bus, the window said something: %r" % run.err())
+    os.remove(run.record)
+
+    run.extra_env = {}
+    start_access_probe(run, "box")
+    x, y, _, _ = run.geometry(run.find_window())
+    tree = atspi(run, "list", "brino_access_probe")
+    expected = [{"frame": "Access probe", "buttons": [
+        {"name": "Setup", "bounds": [x + 20, y + 180, 121, 51], "actions": ["press"],
+         "focused": True},
+        {"name": "Manual", "bounds": [x + 180, y + 180, 121, 51], "actions": ["press"],
+         "focused": False}]}]
+    if tree != expected:
+        fail("the tree is %r, not %r" % (tree, expected))
+    if atspi(run, "press", "brino_access_probe", "Manual") != {"pressed": True}:
+        fail("the press action failed")
+    alert = atspi(run, "alert", "brino_access_probe")
+    if alert["text"] != ["Insert the second disc."]:
+        fail("the message box reads %r" % alert)
+    if read_record(run, timeout=1) is not None:
+        fail("the program started while the message box was open")
+    run.x("xdotool", "key", "Return")
+    rec = read_record(run)
+    if rec is None or rec.get("argv1") != "Manual":
+        fail("the press did not start the program: %r" % rec)
+    if run.wait_exit(10) is None:
+        fail("the window did not close after the press")
+
+
 def wine_processes(run):
     """pid -> command line of the processes carrying this run's record path
     (everything Wine starts in this run's session)."""
@@ -1406,7 +1478,8 @@ SCENARIOS = {"click": scenario_click, "close": scenario_close, "bad_pak": scenar
              "missing": scenario_missing, "linux_wine": scenario_linux_wine,
              "open_document": scenario_open_document, "hostile_sound": scenario_hostile_sound,
              "linux_wine_disc": scenario_linux_wine_disc,
-             "shipped_demo": scenario_shipped_demo, "disc_image": scenario_disc_image}
+             "shipped_demo": scenario_shipped_demo, "disc_image": scenario_disc_image,
+             "screen_reader": scenario_screen_reader}
 
 
 def main():
@@ -1418,6 +1491,7 @@ def main():
     p.add_argument("--shots", default=".")
     p.add_argument("--wine", help="run the Windows executables with this wine command")
     p.add_argument("--linux-bin", help="with --wine: the Linux launcher and brino-pak from here")
+    p.add_argument("--atspi-python", help="screen_reader: a python3 that has pyatspi")
     p.add_argument("scenario", choices=sorted(SCENARIOS))
     args = p.parse_args()
     if not args.recorder and (args.wine or args.scenario != "shipped_demo"):
