@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: brino_access_probe PROGRAM [box]\n");
         return 2;
     }
-    std::unique_ptr<Backend> backend = CreateBackend("sdl");
+    // The build's real desktop: SDL on Linux, the native one on Windows.
+    std::unique_ptr<Backend> backend = CreateBackend(BackendNames().front());
     if (!backend) {
         std::fprintf(stderr, "brino_access_probe: no desktop\n");
         return 1;

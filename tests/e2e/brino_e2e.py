@@ -1380,14 +1380,16 @@ def scenario_disc_image(run):
 
 
 def start_access_probe(run, *args):
-    """The screen-reader scenario's window (tests/e2e/AccessProbe.cpp) in
+    """The screen-reader scenarios' window (tests/e2e/AccessProbe.cpp) in
     place of the launcher; its output goes where brino's would."""
     run.out_path = os.path.join(run.dir, "brino-out.txt")
     run.err_path = os.path.join(run.dir, "brino-err.txt")
+    name, recorder = "brino_access_probe", run.args.recorder
+    if run.wine:
+        name, recorder = "wine_access_probe", "Z:" + recorder.replace("/", "\\")
     with open(run.out_path, "wb") as out, open(run.err_path, "wb") as err:
-        run.proc = subprocess.Popen(
-            run.program("brino_access_probe", run.args.recorder, *args), cwd=run.dir,
-            env=run.env(), stdout=out, stderr=err)
+        run.proc = subprocess.Popen(run.program(name, recorder, *args), cwd=run.dir,
+                                    env=run.env(), stdout=out, stderr=err)
 
 
 def atspi(run, *args):
@@ -1451,6 +1453,44 @@ def scenario_screen_reader(run):
         fail("the window did not close after the press")
 
 
+def scenario_msaa(run):
+    """Windows: a client reads the window's buttons through Active
+    Accessibility (AccessibleObjectFromWindow) and presses one with
+    accDoDefaultAction; the program starts."""
+    if not run.wine:
+        fail("msaa runs the Windows programs: give --wine")
+    run.start_display()
+    start_access_probe(run)
+    x, y, _, _ = run.geometry(run.find_window())
+
+    def client(*args):
+        try:
+            r = run.run_captured(run.program("wine_access_client", "Access probe", *args),
+                                 timeout=120)
+        except subprocess.TimeoutExpired:
+            fail("wine_access_client %s did not finish" % " ".join(args))
+        if r.returncode != 0:
+            fail("wine_access_client %s: %s%s" % (" ".join(args), r.stdout, r.stderr))
+        return [l.strip() for l in r.stdout.splitlines() if "=" in l]
+
+    push_button = 43  # ROLE_SYSTEM_PUSHBUTTON
+    expected = ["client=Access probe;children=2",
+                "button=Setup;%d,%d,121,51;role=%d;action=Press;focused=1"
+                % (x + 20, y + 180, push_button),
+                "button=Manual;%d,%d,121,51;role=%d;action=Press;focused=0"
+                % (x + 180, y + 180, push_button)]
+    lines = client()
+    if lines != expected:
+        fail("the accessible children are %r, not %r" % (lines, expected))
+    if client("press", "Manual")[-1] != "pressed=yes":
+        fail("accDoDefaultAction failed")
+    rec = read_record(run, timeout=20)
+    if rec is None or rec.get("argv1") != "Manual":
+        fail("the press did not start the program: %r" % rec)
+    if run.wait_exit(30) is None:
+        fail("the window did not close after the press")
+
+
 def wine_processes(run):
     """pid -> command line of the processes carrying this run's record path
     (everything Wine starts in this run's session)."""
@@ -1479,7 +1519,7 @@ SCENARIOS = {"click": scenario_click, "close": scenario_close, "bad_pak": scenar
              "open_document": scenario_open_document, "hostile_sound": scenario_hostile_sound,
              "linux_wine_disc": scenario_linux_wine_disc,
              "shipped_demo": scenario_shipped_demo, "disc_image": scenario_disc_image,
-             "screen_reader": scenario_screen_reader}
+             "screen_reader": scenario_screen_reader, "msaa": scenario_msaa}
 
 
 def main():
