@@ -42,3 +42,17 @@ FocusRing FocusRingFor(const FocusAreas& areas, int cxPicture, int cyPicture) {
     ring.outlines[1] = RingOutline{dark, false};
     return ring;
 }
+
+void OutlineStrips(const RingOutline& outline, RECT strips[4]) {
+    const RECT& r = outline.rc;
+    const LONG right = std::max(r.left, r.right);
+    const LONG bottom = std::max(r.top, r.bottom);
+    const LONG topEnd = std::min<LONG>(r.top + kRingWidth, bottom);
+    const LONG bottomStart = std::max<LONG>(bottom - kRingWidth, topEnd);
+    const LONG leftEnd = std::min<LONG>(r.left + kRingWidth, right);
+    const LONG rightStart = std::max<LONG>(right - kRingWidth, leftEnd);
+    strips[0] = RECT{r.left, r.top, right, topEnd};
+    strips[1] = RECT{r.left, bottomStart, right, bottom};
+    strips[2] = RECT{r.left, topEnd, leftEnd, bottomStart};
+    strips[3] = RECT{rightStart, topEnd, right, bottomStart};
+}

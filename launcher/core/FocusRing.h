@@ -30,3 +30,9 @@ struct FocusRing {
 
 // The ring for the button with these areas on a picture of cx x cy.
 FocusRing FocusRingFor(const FocusAreas& areas, int cxPicture, int cyPicture);
+
+// The four filled strips (top, bottom, left, right; right and bottom
+// exclusive, none overlapping) that draw the outline, each at most
+// kRingWidth thick; a strip may be empty where the outline is too narrow.
+// A surface context paints each with BitBlt(WHITENESS) or BitBlt(BLACKNESS).
+void OutlineStrips(const RingOutline& outline, RECT strips[4]);

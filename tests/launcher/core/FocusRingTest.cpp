@@ -53,4 +53,19 @@ TEST(FocusRingTest, NoRingWithoutAPlaceOrRoom) {
     ExpectRect(tight.outlines[0].rc, 2, 2, 3, 3);
 }
 
+TEST(FocusRingTest, OutlinesBecomeFourStripsThatNeverOverlap) {
+    RECT strips[4];
+    OutlineStrips(RingOutline{RECT{10, 20, 30, 40}, true}, strips);
+    ExpectRect(strips[0], 10, 20, 30, 22); // top
+    ExpectRect(strips[1], 10, 38, 30, 40); // bottom
+    ExpectRect(strips[2], 10, 22, 12, 38); // left
+    ExpectRect(strips[3], 28, 22, 30, 38); // right
+    // Lower than two strips: top and bottom share it, the sides are empty.
+    OutlineStrips(RingOutline{RECT{0, 0, 3, 3}, false}, strips);
+    ExpectRect(strips[0], 0, 0, 3, 2);
+    ExpectRect(strips[1], 0, 2, 3, 3);
+    ExpectRect(strips[2], 0, 2, 2, 2);
+    ExpectRect(strips[3], 2, 2, 3, 2);
+}
+
 } // namespace
