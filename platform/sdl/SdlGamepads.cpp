@@ -35,7 +35,8 @@ bool* ButtonField(GamepadState& s, Uint8 button) {
 
 SdlGamepads::~SdlGamepads() {
     for (auto& p : m_pads)
-        SDL_GameControllerClose(p.second.controller);
+        if (p.second.controller != nullptr)
+            SDL_GameControllerClose(p.second.controller);
     m_pads.clear();
     if (m_bStarted)
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -64,33 +65,32 @@ bool SdlGamepads::Handle(const SDL_Event& e, int64_t now, std::vector<GamepadKey
     case SDL_CONTROLLERDEVICEREMOVED: {
         auto it = m_pads.find(e.cdevice.which);
         if (it != m_pads.end()) {
-            SDL_GameControllerClose(it->second.controller);
+            if (it->second.controller != nullptr)
+                SDL_GameControllerClose(it->second.controller);
             m_pads.erase(it); // with it whatever it held
         }
         return true;
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
-        auto it = m_pads.find(e.cbutton.which);
-        if (it == m_pads.end())
-            return true;
-        if (bool* field = ButtonField(it->second.state, e.cbutton.button)) {
+        // SDL reports only pads that were opened; one met here first is
+        // followed all the same.
+        Pad& pad = m_pads[e.cbutton.which];
+        if (bool* field = ButtonField(pad.state, e.cbutton.button)) {
             *field = e.type == SDL_CONTROLLERBUTTONDOWN;
-            it->second.keys.Update(it->second.state, now, pKeys);
+            pad.keys.Update(pad.state, now, pKeys);
         }
         return true;
     }
     case SDL_CONTROLLERAXISMOTION: {
-        auto it = m_pads.find(e.caxis.which);
-        if (it == m_pads.end())
-            return true;
+        Pad& pad = m_pads[e.caxis.which];
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-            it->second.state.stickX = e.caxis.value;
+            pad.state.stickX = e.caxis.value;
         else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
-            it->second.state.stickY = e.caxis.value; // down is positive, as GamepadState
+            pad.state.stickY = e.caxis.value; // down is positive, as GamepadState
         else
             return true;
-        it->second.keys.Update(it->second.state, now, pKeys);
+        pad.keys.Update(pad.state, now, pKeys);
         return true;
     }
     default:
