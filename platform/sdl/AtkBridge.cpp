@@ -22,6 +22,7 @@ namespace {
 // The calls used, looked up by name.
 struct Api {
     gboolean (*main_context_iteration)(GMainContext*, gboolean);
+    gboolean (*main_context_pending)(GMainContext*);
     void (*main_context_set_poll_func)(GMainContext*, GPollFunc);
     GLogFunc (*log_set_default_handler)(GLogFunc, gpointer);
     GType (*type_register_static)(GType, const gchar*, const GTypeInfo*, GTypeFlags);
@@ -66,6 +67,7 @@ bool LoadApi(Api* a) {
     if (glib == nullptr || gobject == nullptr || atk == nullptr || bridge == nullptr)
         return false;
     return Load(glib, &a->main_context_iteration, "g_main_context_iteration") &&
+           Load(glib, &a->main_context_pending, "g_main_context_pending") &&
            Load(glib, &a->main_context_set_poll_func, "g_main_context_set_poll_func") &&
            Load(glib, &a->log_set_default_handler, "g_log_set_default_handler") &&
            Load(gobject, &a->type_register_static, "g_type_register_static") &&
@@ -554,6 +556,10 @@ void AtkBridge::Pump() {
     // Bounded: a flood of requests cannot keep the launcher from its frames.
     for (int i = 0; i < 64 && impl->api.main_context_iteration(nullptr, FALSE); ++i) {
     }
+    // Messages the bus library has already read leave nothing on the
+    // descriptors to wake the wait: the next turn comes at once instead.
+    if (impl->api.main_context_pending(nullptr) && impl->wake)
+        impl->wake();
     if (impl->pipeFds[1] >= 0) {
         {
             std::lock_guard<std::mutex> lock(impl->mutex);

@@ -146,9 +146,20 @@ void SdlBackend::StartAccessibility() {
             return true;
         },
         wake);
+    PublishWaiting();
 }
 
 void SdlBackend::PumpAccessibility() {
+    if (!m_bAtkTried && !m_waitingTrees.empty()) {
+        // Once a picture is on screen: the bridge's start (tens of
+        // milliseconds with a bus) never delays the first frame.
+        bool bShown = false;
+        for (const auto& p : m_presented)
+            bShown = bShown || p.second;
+        if (!bShown)
+            return;
+        StartAccessibility();
+    }
     if (!m_atk)
         return;
     m_atk->Pump();
@@ -163,9 +174,29 @@ void SdlBackend::PumpAccessibility() {
     }
 }
 
+void SdlBackend::PublishWaiting() {
+    std::map<BackendWindow, AccessibleTree> trees;
+    trees.swap(m_waitingTrees);
+    std::map<BackendWindow, int> focuses;
+    focuses.swap(m_waitingFocus);
+    for (const auto& t : trees)
+        if (m_windows.count(t.first) != 0)
+            PublishAccessibleTree(t.first, t.second);
+    for (const auto& f : focuses)
+        SetAccessibleFocus(f.first, f.second);
+}
+
 void SdlBackend::PublishAccessibleTree(BackendWindow window, const AccessibleTree& tree) {
-    if (!m_bAtkTried && !(tree.title.empty() && tree.buttons.empty()))
-        StartAccessibility();
+    if (!m_bAtkTried) {
+        // Kept until the bridge starts (PumpAccessibility).
+        if (tree.title.empty() && tree.buttons.empty()) {
+            m_waitingTrees.erase(window);
+            m_waitingFocus.erase(window);
+        } else {
+            m_waitingTrees[window] = tree;
+        }
+        return;
+    }
     if (!m_atk)
         return;
     std::vector<AtkBridge::Button> buttons;
@@ -175,6 +206,8 @@ void SdlBackend::PublishAccessibleTree(BackendWindow window, const AccessibleTre
 }
 
 void SdlBackend::SetAccessibleFocus(BackendWindow window, int nButton) {
+    if (!m_bAtkTried && m_waitingTrees.count(window) != 0)
+        m_waitingFocus[window] = nButton;
     if (m_atk)
         m_atk->Focus(window, nButton);
 }
@@ -314,6 +347,8 @@ void SdlBackend::DestroyWindow(BackendWindow window) {
         m_windows.erase(it);
         m_presented.erase(window);
         m_scales.erase(window);
+        m_waitingTrees.erase(window);
+        m_waitingFocus.erase(window);
     }
 }
 
@@ -531,6 +566,10 @@ int SdlBackend::ShowMessageBox(BackendWindow owner, const std::string& text,
             std::vector<std::string> labels = {"OK"};
             if (count == 2)
                 labels.push_back("Cancel");
+            // A box is when a screen reader is needed most: the bridge
+            // starts now if it has not.
+            if (!m_bAtkTried)
+                StartAccessibility();
             if (m_atk)
                 m_atk->BeginAlert(caption, text);
             std::function<void()> pump;

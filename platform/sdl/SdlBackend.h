@@ -24,8 +24,10 @@
 //   repeat wakes the wait.
 // - The display's scale factor is its horizontal DPI over 96.
 // - Screen readers see the windows' accessible trees through AtkBridge.h,
-//   started when the first tree is published and answered every turn of
-//   the wait; a message box shows there as an alert while it is open.
+//   started once a tree was published and a picture is on screen (so that
+//   its start never delays the first frame), and answered every turn of the
+//   wait; a message box shows there as an alert while it is open (and
+//   starts the bridge, picture or not).
 // - Message boxes on X11 are our own (X11MessageBox.h), centred over their
 //   owner and enlarged by its scale, over a connection of their own; on
 //   other video drivers, or should that fail, SDL's.
@@ -86,8 +88,10 @@ private:
     // window made last; kNoBackendWindow when there is none.
     BackendWindow InputWindow() const;
     void QueueGamepadKeys(const std::vector<GamepadKey>& keys);
-    // The screen-reader bridge, tried once, when the first tree comes.
+    // The screen-reader bridge, tried once (see above), then given the
+    // trees published so far.
     void StartAccessibility();
+    void PublishWaiting();
     // Answers the bridge and queues the presses it took.
     void PumpAccessibility();
 
@@ -105,5 +109,8 @@ private:
     std::deque<BackendEvent> m_pending; // keys from pads and presses, not yet reported
     std::unique_ptr<AtkBridge> m_atk;
     bool m_bAtkTried = false;
+    // Trees and focus published before the bridge started.
+    std::map<BackendWindow, AccessibleTree> m_waitingTrees;
+    std::map<BackendWindow, int> m_waitingFocus;
     uint32_t m_wakeEvent = 0; // SDL's event type for the bridge's wake-ups
 };

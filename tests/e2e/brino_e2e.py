@@ -1392,6 +1392,18 @@ def start_access_probe(run, *args):
                                     env=run.env(), stdout=out, stderr=err)
 
 
+def probe_window(run):
+    """The probe's window, its picture on screen; its client origin."""
+    win = run.find_window()
+    x, y, _, _ = run.geometry(win)
+    end = time.time() + 20 * run.slow
+    while not close_to(run.pixel(x + 30, y + 190), (0x30, 0x60, 0xC0)):
+        if time.time() > end:
+            fail("the probe's picture did not show")
+        time.sleep(0.1)
+    return win, x, y
+
+
 def atspi(run, *args):
     """What the screen reader's side (atspi_probe.py, by the python that has
     pyatspi) reports, as JSON."""
@@ -1416,8 +1428,8 @@ def scenario_screen_reader(run):
     run.extra_env = {"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(run.dir, "no-bus"),
                      "AT_SPI_BUS_ADDRESS": None}
     start_access_probe(run)
-    x, y, _, _ = run.geometry(run.find_window())
-    run.x("xdotool", "mousemove", str(x + 30), str(y + 190), "click", "1")
+    _, x, y = probe_window(run)
+    run.x("xdotool", "mousemove", "--sync", str(x + 30), str(y + 190), "click", "1")
     rec = read_record(run)
     if rec is None or rec.get("argv1") != "Setup":
         fail("without a bus, a click did not start the program: %r" % rec)
@@ -1429,7 +1441,7 @@ def scenario_screen_reader(run):
 
     run.extra_env = {}
     start_access_probe(run, "box")
-    x, y, _, _ = run.geometry(run.find_window())
+    _, x, y = probe_window(run)
     tree = atspi(run, "list", "brino_access_probe")
     expected = [{"frame": "Access probe", "buttons": [
         {"name": "Setup", "bounds": [x + 20, y + 180, 121, 51], "actions": ["press"],
@@ -1445,6 +1457,8 @@ def scenario_screen_reader(run):
         fail("the message box reads %r" % alert)
     if read_record(run, timeout=1) is not None:
         fail("the program started while the message box was open")
+    box = run.find_named(alert["alert"])
+    run.x("xdotool", "windowfocus", "--sync", box)
     run.x("xdotool", "key", "Return")
     rec = read_record(run)
     if rec is None or rec.get("argv1") != "Manual":
@@ -1461,7 +1475,7 @@ def scenario_msaa(run):
         fail("msaa runs the Windows programs: give --wine")
     run.start_display()
     start_access_probe(run)
-    x, y, _, _ = run.geometry(run.find_window())
+    _, x, y = probe_window(run)
 
     def client(*args):
         try:
