@@ -8,10 +8,15 @@
 // its text as a label.
 //
 // Decisions:
-// - GLib, ATK and the bridge are opened with dlopen when the first tree is
-//   published. Any of them missing, no accessibility bus, or NO_AT_BRIDGE=1
-//   in the environment: the bridge stays off and the launcher runs as
-//   without it; what the libraries would print on the way is not shown.
+// - GLib, ATK and the bridge are opened with dlopen by Start (the backend
+//   calls it once a tree is published and a picture shown). Any of them
+//   missing, no session bus (DBUS_SESSION_BUS_ADDRESS or AT_SPI_BUS_ADDRESS
+//   unset: the bus library would start one of its own), no accessibility
+//   bus, or NO_AT_BRIDGE=1: Start gives NULL and the launcher runs as
+//   without it; what the libraries would print is never shown (GLib's log
+//   handler is silenced for good: nothing else in the process uses GLib).
+// - The libraries stay loaded for the life of the process; ATK has one
+//   root per process, so one bridge at a time.
 // - The bridge's messages are handled on the launcher's own thread, in
 //   Pump, which the backend calls every turn of its wait. So that an idle
 //   launcher (blocked in its wait) still answers a screen reader, a small
