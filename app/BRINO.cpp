@@ -3,7 +3,6 @@
 #include "app/BRINO.h"
 
 #include "app/MyFrame.h"
-#include "launcher/HandoffStart.h"
 #include "platform/window/MessageReport.h"
 
 // Named after the executable: the caption of every message box.
@@ -18,6 +17,7 @@ BOOL CBrinoApp::InitInstance() {
     Enable3dControlsStatic();
     CMyFrame frame(NULL, "", NULL);
     frame.SetDisplay(m_nScale, m_bFullScreen);
+    frame.SetSession(&m_session);
     frame.DoModal();
     return FALSE;
 }
@@ -25,5 +25,5 @@ BOOL CBrinoApp::InitInstance() {
 int CBrinoApp::ExitInstance() {
     const int nCode = CWinApp::ExitInstance();
     // A dry run that found the start would fail says so by its status too.
-    return AfxMessageBoxCount() > m_nBoxesBefore || HandoffDryRunFailed() ? 1 : nCode;
+    return AfxMessageBoxCount() > m_nBoxesBefore || m_session.bDryRunFailed ? 1 : nCode;
 }

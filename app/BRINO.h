@@ -8,6 +8,7 @@
 // file", "Cannot start ...", out of memory).
 #pragma once
 
+#include "launcher/core/LaunchSession.h"
 #include "platform/window/WinApp.h"
 
 class CBrinoApp : public CWinApp {
@@ -23,6 +24,8 @@ public:
     // The frame's scale (0: automatic) and full screen.
     int m_nScale = 0;
     BOOL m_bFullScreen = FALSE;
+    // The run's budget and dry run, and what the hand-off reports back.
+    LaunchSession m_session;
 
 private:
     int m_nBoxesBefore = 0;

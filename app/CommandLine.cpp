@@ -4,7 +4,7 @@
 
 #include "app/DiscImageFolder.h"
 #include "brino/Version.h"
-#include "launcher/MemoryBudget.h"
+#include "launcher/core/MemoryBudget.h"
 #include "platform/NearestName.h"
 
 #include <CLI/CLI.hpp>

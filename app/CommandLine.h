@@ -18,7 +18,7 @@
 //   given as well is the most it may use.
 // - --memory-limit takes the memory budget of decoded pictures as bytes, or
 //   with K, M or G (512M, 4G); at least 1 byte, at most what the build can
-//   address (launcher/MemoryBudget.h).
+//   address (launcher/core/MemoryBudget.h).
 // - IMAGE, a disc image (.iso, or a .cue with its BIN), is unpacked once
 //   into the cache (platform/DiscCache.h; --cache names another folder) and
 //   its folder entered as a DIR is. --forget deletes that folder again.

@@ -3,9 +3,10 @@
 
 #include "app/MyFrame.h"
 
-#include "launcher/LaunchConfig.h"
-#include "launcher/LoadProblem.h"
 #include "launcher/MyView.h"
+#include "launcher/core/LaunchConfig.h"
+#include "launcher/core/LaunchMessages.h"
+#include "launcher/core/LoadProblem.h"
 #include "platform/Exceptions.h"
 #include "platform/window/MessageReport.h"
 #include "platform/window/SystemInfo.h"

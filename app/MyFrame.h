@@ -19,8 +19,9 @@
 #pragma once
 
 #include "app/MyModalFrame.h"
+#include "launcher/LaunchSessionHost.h"
 
-class CMyFrame : public CMyModalFrame {
+class CMyFrame : public CMyModalFrame, public CLaunchSessionHost {
     DECLARE_DYNCREATE(CMyFrame)
 public:
     CMyFrame(CWnd* pParentWnd = NULL, LPCTSTR lpszWindowName = NULL,
@@ -29,6 +30,10 @@ public:
     // Before DoModal: the scale (1 to 8; 0, the default: automatic) and
     // full screen.
     void SetDisplay(int nScale, BOOL bFullScreen);
+    // Before DoModal: the run's session, which the view reads and the
+    // hand-off marks; it outlives the frame.
+    void SetSession(LaunchSession* pSession) { m_pSession = pSession; }
+    LaunchSession& GetLaunchSession() override { return *m_pSession; }
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -46,4 +51,6 @@ protected:
 private:
     int m_nScaleRequest = 0;
     BOOL m_bFullScreen = FALSE;
+    LaunchSession m_ownSession;
+    LaunchSession* m_pSession = &m_ownSession;
 };

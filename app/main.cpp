@@ -16,8 +16,6 @@
 #include "app/BRINO.h"
 #include "app/CommandLine.h"
 #include "app/ErrorReport.h"
-#include "launcher/HandoffStart.h"
-#include "launcher/MemoryBudget.h"
 #include "platform/CodePage.h"
 #include "platform/ConsoleStreams.h"
 #include "platform/desktop/BackendFactory.h"
@@ -51,11 +49,10 @@ int main(int argc, char** argv) {
     if (!codePageProblem.empty())
         std::fprintf(stderr, "brino: %s\n", codePageProblem.c_str());
     AfxMuteSounds(options.bMute);
-    SetHandoffDryRun(options.bDryRun);
     theApp.m_nScale = options.nScale;
     theApp.m_bFullScreen = options.bFullScreen;
-    if (options.nMemoryLimit != 0)
-        SetPictureBudget(options.nMemoryLimit);
+    theApp.m_session.bDryRun = options.bDryRun;
+    theApp.m_session.nPictureBudget = options.nMemoryLimit;
 
     std::unique_ptr<Backend> backend = CreateDefaultBackend();
     if (!backend)

@@ -429,3 +429,10 @@ BOOL CNewDib::CopyColorsFrom(CNewDib* pSource) {
         SetColorTableFromPalette(pSource->m_pPalette);
     return TRUE;
 }
+
+uint64_t PictureBytes(const CNewDib& dib) {
+    if (dib.m_pBits == NULL || dib.m_nWidth <= 0 || dib.m_nHeight <= 0)
+        return 0;
+    const uint64_t stride = (uint64_t(dib.m_nWidth) * uint64_t(dib.m_nBitCount) + 31) / 32 * 4;
+    return stride * uint64_t(dib.m_nHeight);
+}

@@ -80,3 +80,8 @@ private:
     // Colour-table room in the header block, in entries.
     int TableRoom() const;
 };
+
+// The pixel memory of a built picture: its rows, each padded to 4 bytes; 0
+// for a picture that was not built. What the memory budget counts while the
+// frames are built.
+uint64_t PictureBytes(const CNewDib& dib);

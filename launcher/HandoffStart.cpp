@@ -9,22 +9,6 @@
 
 #include <cstdio>
 
-namespace {
-
-BOOL g_bDryRun = FALSE;
-BOOL g_bDryRunFailed = FALSE;
-
-} // namespace
-
-void SetHandoffDryRun(BOOL bDryRun) {
-    g_bDryRun = bDryRun;
-    g_bDryRunFailed = FALSE;
-}
-
-BOOL IsHandoffDryRun() {
-    return g_bDryRun;
-}
-
 bool StartPlanned(const StartPlan& plan) {
     Backend& desktop = AfxGetBackend();
     std::vector<std::string> argv = plan.argv;
@@ -50,11 +34,6 @@ void PrintDryRun(const StartPlan& plan) {
 }
 
 void PrintDryRunFailure(const std::string& reason) {
-    g_bDryRunFailed = TRUE;
     std::printf("cannot start: %s\n", reason.c_str());
     std::fflush(stdout);
-}
-
-BOOL HandoffDryRunFailed() {
-    return g_bDryRunFailed;
 }

@@ -1,7 +1,7 @@
 // The one step of the hand-off that starts what the start plan says, and its
-// dry run: with the dry run on, everything up to this step happens as usual
-// (the change of directory and its message included) and this step, instead
-// of starting anything, prints on standard output
+// dry run: with the session's dry run on (LaunchSession.h), everything up to this step happens as
+// usual (the change of directory and its message included) and this step, instead of starting
+// anything, prints on standard output
 //     would start: KIND PATH in DIRECTORY
 // after which the screen closes as after a real start. A script can so check
 // a data directory without starting anything.
@@ -15,16 +15,13 @@
 //   opener, a file name too long), the dry run prints instead
 //       cannot start: REASON
 //   with the reason the real run's "Cannot start" box would give, shows no
-//   box, and the launcher ends with exit status 1.
+//   box, and the launcher ends with exit status 1 (the hand-off marks the
+//   session).
 #pragma once
 
-#include "launcher/StartPlan.h"
-#include "platform/WinTypes.h"
+#include "launcher/core/StartPlan.h"
 
 #include <string>
-
-void SetHandoffDryRun(BOOL bDryRun);
-BOOL IsHandoffDryRun();
 
 // Carries out a plan that has no problem through the desktop: StartProcess,
 // or OpenDocument for the shell's open. False with errno set when the start
@@ -34,8 +31,5 @@ bool StartPlanned(const StartPlan& plan);
 // "would start: KIND PATH in DIRECTORY" on standard output.
 void PrintDryRun(const StartPlan& plan);
 
-// "cannot start: REASON" on standard output; remembered for the exit status.
+// "cannot start: REASON" on standard output.
 void PrintDryRunFailure(const std::string& reason);
-
-// Whether a dry run found that the start would fail.
-BOOL HandoffDryRunFailed();

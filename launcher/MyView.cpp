@@ -1,17 +1,15 @@
-// CMyView: loading the frame table, painting, the animation's ticks and
-// the clicks; the state table is in MyView.h.
+// CMyView: its handlers feed the core and carry out what it returns.
 
 #include "launcher/MyView.h"
 
 #include "image/Newdib.h"
 #include "launcher/Handoff.h"
 #include "launcher/LaunchKeys.h"
-#include "launcher/LoadProblem.h"
-#include "launcher/MemoryBudget.h"
-#include "launcher/SlotLoader.h"
-#include "launcher/SoundBudget.h"
-#include "pak/PakReader.h"
-#include "platform/WorkerThread.h"
+#include "launcher/LaunchSessionHost.h"
+#include "launcher/core/FrameTable.h"
+#include "launcher/core/LaunchMessages.h"
+#include "launcher/core/LoadProblem.h"
+#include "launcher/core/SoundBudget.h"
 #include "platform/window/FrameWnd.h"
 #include "platform/window/MessageReport.h"
 #include "platform/window/Sound.h"
@@ -19,10 +17,6 @@
 #include <string>
 
 IMPLEMENT_DYNCREATE(CMyView, CView)
-
-const char* const PAK_ERROR_TEXT = "Error when load pak";
-
-BOOL CMyView::s_bMuteNext = TRUE;
 
 namespace {
 
@@ -36,29 +30,11 @@ private:
     CWnd* m_pView;
 };
 
-// Frees a packed DIB however the loading step ends.
-class PackedDibHolder {
-public:
-    explicit PackedDibHolder(HGLOBAL h) : m_h(h) {}
-    ~PackedDibHolder() {
-        if (m_h != NULL)
-            GlobalFree(m_h);
-    }
-    PackedDibHolder(const PackedDibHolder&) = delete;
-    PackedDibHolder& operator=(const PackedDibHolder&) = delete;
-
-private:
-    HGLOBAL m_h;
-};
-
-// Both edges of the area count; signed comparisons.
-bool InArea(const RECT& rc, CPoint point) {
-    return rc.left <= point.x && point.x <= rc.right && rc.top <= point.y && point.y <= rc.bottom;
-}
-
 } // namespace
 
-CMyView::CMyView() : m_nFrame(-1), m_nSelected(-1), m_nTimer(0), m_apDib() {}
+CMyView::CMyView()
+    : m_nFrame(-1), m_nSelected(-1), m_nTimer(0), m_apDib(), m_bMuteNext(TRUE), m_animation(*this),
+      m_pSession(&m_ownSession) {}
 
 CMyView::~CMyView() {
     for (CNewDib*& pDib : m_apDib) {
@@ -68,7 +44,7 @@ CMyView::~CMyView() {
 }
 
 int CMyView::GetSlotCount() const {
-    return m_nButtonFrames * m_nButtons + m_nIntroFrames;
+    return FrameSlotCount(*this);
 }
 
 int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
@@ -76,12 +52,12 @@ int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         return -1;
     m_nFrame = -1;
     m_nSelected = -1;
+    if (CLaunchSessionHost* pHost = dynamic_cast<CLaunchSessionHost*>(GetParentFrame()))
+        m_pSession = &pHost->GetLaunchSession();
 
     // A file that cannot be opened throws; the window procedure catches it
     // and the creation fails without a message.
     ViewMessageSink sink(this);
-    // A malformed file or counts beyond the table: one message, and the
-    // view does not run.
     std::vector<std::string> problems;
     BOOL bWellFormed = ReadViewConfig(INI_FILE, *this, sink, &problems);
     if (!bWellFormed || !ConfigWithinLimits(*this, &problems)) {
@@ -89,67 +65,77 @@ int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         MessageBox(INI_ERROR_TEXT, NULL, MB_OK);
         return -1;
     }
+    return LoadFrames() ? 0 : -1;
+}
 
-    // What the slots declare they decode to, and what the sounds hold,
-    // before decoding any: over the budget, the view refuses at once
-    // instead of filling the machine.
+BOOL CMyView::LoadFrames() {
     const int nSlots = GetSlotCount();
-    uint64_t total = 0;
-    int nFailed = -1;
-    if (!AddUpDecodedSizes(m_szPakFile, nSlots, &total, &nFailed)) {
-        CMessageDetail detail(PakLoadProblem(m_szPakFile, static_cast<WORD>(nFailed)));
-        MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
-        return -1;
-    }
     const SoundSizes sounds = AddUpSoundSizes(*this);
-    const std::string overBudget =
-        OverBudgetText(total, GetPictureBudget(), nSlots, sounds.bytes, sounds.nSounds);
-    if (!overBudget.empty()) {
-        // The box says what a failed load always says; its detail says why.
-        CMessageDetail detail(overBudget);
+    FrameBudget budget;
+    budget.nBudget = m_pSession->PictureBudget();
+    budget.soundBytes = sounds.bytes;
+    budget.nSounds = sounds.nSounds;
+    // Over the budget, the view refuses before decoding anything instead of
+    // filling the machine.
+    uint64_t total = 0;
+    const std::string refused = CheckDeclaredSizes(m_szPakFile, nSlots, budget, &total);
+    if (!refused.empty()) {
+        CMessageDetail detail(refused);
         MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
-        return -1;
+        return FALSE;
     }
-    // Several frames are decoded at once where the machine has the
-    // processors; they still arrive here in slot order (SlotLoader.h).
-    uint64_t built = 0;
-    const uint64_t budget = GetPictureBudget();
-    const SlotLoadPlan plan = PlanSlotLoading(
-        nSlots, total, budget > sounds.bytes ? budget - sounds.bytes : 0, GetProcessorCount());
-    const SlotLoadResult loaded = LoadSlots(m_szPakFile, nSlots, plan, [&](int s, HGLOBAL hDib) {
-        PackedDibHolder holder(hDib);
-        m_apDib[s] = new CNewDib;
-        m_apDib[s]->CreateFromPackedDIB(hDib, DIB_RGB_COLORS);
-        // A compressed picture (RLE) may make far more than its entry
-        // declares: the pictures as built count against the budget too, so
-        // that at most one picture more than it is ever held.
-        built += PictureBytes(*m_apDib[s]);
-        const std::string overBuilt =
-            OverBudgetWhileBuildingText(built, budget, s + 1, nSlots, sounds.bytes);
-        if (!overBuilt.empty()) {
-            CMessageDetail detail(overBuilt);
-            MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
-            return false;
-        }
-        return true;
-    });
-    if (loaded.outcome == SlotLoadResult::kLoadFailed) {
-        CMessageDetail detail(PakLoadProblem(m_szPakFile, static_cast<WORD>(loaded.nSlot)));
-        MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
-        return -1;
+    const FrameTableResult loaded =
+        LoadFrameTable(m_szPakFile, nSlots, total, budget, FrameTableMode::kStopAtFirstFailure,
+                       [this](int s, HGLOBAL hDib) {
+                           m_apDib[s] = new CNewDib;
+                           m_apDib[s]->CreateFromPackedDIB(hDib, DIB_RGB_COLORS);
+                           return PictureBytes(*m_apDib[s]);
+                       });
+    if (loaded.Complete())
+        return TRUE;
+    CMessageDetail detail(loaded.failures.empty() ? loaded.overBudget : loaded.failures.front());
+    MessageBox(PAK_ERROR_TEXT, NULL, MB_OK);
+    return FALSE;
+}
+
+void CMyView::Carry(const AnimationStep& step) {
+    if (step.bStopTimer)
+        KillTimer(m_nTimer);
+    if (step.bStartTimer)
+        m_nTimer = SetTimer(IDT_ANIMATE, step.nPeriod, NULL);
+    if (step.sound == AnimationStep::kIntroSound)
+        sndPlaySound(m_szIntroSound, SND_ASYNC);
+    else if (step.sound == AnimationStep::kButtonSound)
+        sndPlaySound(m_szButtonSound, SND_ASYNC);
+    if (step.bShow)
+        Invalidate(TRUE);
+    if (step.bHandOff)
+        HandOffToProgram(this, m_aButtons[m_nSelected].szProgram, *m_pSession);
+    if (step.bClose) {
+        // As the close box: the frame's close handling, nothing started.
+        if (CFrameWnd* pFrame = GetParentFrame())
+            pFrame->PostMessage(WM_CLOSE, 0, 0);
     }
-    if (loaded.outcome == SlotLoadResult::kTakerStopped)
-        return -1;
-    return 0;
+}
+
+template <class Input> void CMyView::Feed(Input input) {
+    // The animation's state is the view's members: fed to the core and
+    // taken back.
+    AnimationState state;
+    state.nFrame = m_nFrame;
+    state.nSelected = m_nSelected;
+    state.bMuteNext = m_bMuteNext != FALSE;
+    const AnimationStep step = input(state);
+    m_nFrame = state.nFrame;
+    m_nSelected = state.nSelected;
+    m_bMuteNext = state.bMuteNext ? TRUE : FALSE;
+    Carry(step);
 }
 
 void CMyView::OnDraw(CDC* pDC) {
-    if (m_nFrame == -1) {
-        // The first paint starts the animation: slot 0 stays for the button
-        // period.
-        m_nTimer = SetTimer(IDT_ANIMATE, m_nButtonPeriod, NULL);
-        m_nFrame = 0;
-    }
+    // The first paint starts the animation.
+    if (m_nFrame == -1)
+        Feed([this](AnimationState& state) { return m_animation.FirstPaint(state); });
     CNewDib* pDib = m_nFrame >= 0 && m_nFrame < MAX_FRAMES ? m_apDib[m_nFrame] : NULL;
     if (pDib == NULL || pDib->GetHBitmap() == NULL)
         return;
@@ -174,80 +160,27 @@ BOOL CMyView::OnEraseBkgnd(CDC*) {
 }
 
 void CMyView::OnTimer(UINT nIDEvent) {
-    if (nIDEvent != IDT_ANIMATE) {
-        CView::OnTimer(nIDEvent);
-        return;
-    }
-    KillTimer(m_nTimer);
-    if (m_nFrame < m_nIntroFrames - 1) {
-        // Introduction: next frame, with its sound.
-        ++m_nFrame;
-        m_nTimer = SetTimer(IDT_ANIMATE, m_nIntroPeriod, NULL);
-        sndPlaySound(m_szIntroSound, SND_ASYNC);
-        Invalidate(TRUE);
-    } else if (m_nSelected != -1) {
-        if (m_nFrame < (m_nSelected + 1) * m_nButtonFrames + m_nIntroFrames - 1) {
-            // Button animation: next frame, a sound on every second one.
-            ++m_nFrame;
-            m_nTimer = SetTimer(IDT_ANIMATE, m_nButtonPeriod, NULL);
-            if (s_bMuteNext) {
-                s_bMuteNext = FALSE;
-            } else {
-                s_bMuteNext = TRUE;
-                sndPlaySound(m_szButtonSound, SND_ASYNC);
-            }
-            Invalidate(TRUE);
-        } else {
-            // The last frame has been shown for one period.
-            HandOffToProgram(this, m_aButtons[m_nSelected].szProgram);
-        }
-    }
-    // Waiting with no button chosen: the timer simply stays killed.
+    if (nIDEvent == IDT_ANIMATE)
+        Feed([this](AnimationState& state) { return m_animation.Tick(state); });
     CView::OnTimer(nIDEvent);
 }
 
 BOOL CMyView::IsWaiting() const {
-    return m_nFrame == m_nIntroFrames - 1 && m_nSelected == -1;
-}
-
-void CMyView::ChooseButton(int k) {
-    m_nSelected = k;
-    m_nFrame = k * m_nButtonFrames + m_nIntroFrames;
-    sndPlaySound(m_szButtonSound, SND_ASYNC);
-    Invalidate(TRUE);
-    // Replaces a tick still due from the introduction.
-    m_nTimer = SetTimer(IDT_ANIMATE, m_nButtonPeriod, NULL);
+    AnimationState state;
+    state.nFrame = m_nFrame;
+    state.nSelected = m_nSelected;
+    return m_animation.Phase(state) == AnimationPhase::kWaiting;
 }
 
 void CMyView::OnLButtonDown(UINT nFlags, CPoint point) {
-    if (m_nFrame == m_nIntroFrames - 1) {
-        for (int k = 0; k < m_nButtons; ++k) {
-            const LAUNCHBUTTON& button = m_aButtons[k];
-            if (InArea(button.rcArea1, point) || InArea(button.rcArea2, point)) {
-                ChooseButton(k);
-                break;
-            }
-        }
-    }
+    Feed([this, point](AnimationState& state) { return m_animation.Click(state, point); });
     CView::OnLButtonDown(nFlags, point);
 }
 
 void CMyView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
-    // Keys count only while the screen waits, as clicks do. A message box
-    // is modal: no key reaches the view while one is open.
-    if (IsWaiting()) {
-        const int k = ButtonForKey(nChar);
-        if (k >= 0 && k < m_nButtons) {
-            ChooseButton(k);
-        } else if (nChar == VK_ESCAPE) {
-            // As the close box: the frame's close handling, nothing started.
-            if (CFrameWnd* pFrame = GetParentFrame())
-                pFrame->PostMessage(WM_CLOSE, 0, 0);
-        }
-    }
+    // A message box is modal: no key reaches the view while one is open.
+    const int nButton = ButtonForKey(nChar);
+    const bool bEscape = nChar == VK_ESCAPE;
+    Feed([&](AnimationState& state) { return m_animation.Key(state, nButton, bEscape); });
     CView::OnKeyDown(nChar, nRepCnt, nFlags);
-}
-
-void CMyView::OnDestroy() {
-    CView::OnDestroy();
 }

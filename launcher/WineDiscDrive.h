@@ -21,7 +21,7 @@
 //   leading nowhere until it is taken again.
 #pragma once
 
-#include "launcher/StartPlan.h"
+#include "launcher/core/StartPlan.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,7 @@
-// The button sound's alternation as the program meets it when it starts.
-// The mute flag is shared by the whole process and every other test program
-// resets it in its fixtures, which would hide a wrong initial value; this
-// program holds this one test and no fixture (not even the headless
-// desktop's reset of the window layer) runs before it, so what it sees is
-// the state a freshly started launcher has.
+// The button sound's alternation as the whole program meets it when it
+// starts: the application object, its frame and view as a user runs them,
+// with no fixture (not even the headless desktop's reset of the window
+// layer) before it.
 #include "tests/support/TestFiles.h"
 #include "tests/view/LauncherData.h"
 #include "tests/window/ChildProbe.h"

@@ -18,7 +18,6 @@ class AppTest : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        CMyView::s_bMuteNext = TRUE;
     }
     void TearDown() override {
         m_inDir.reset();

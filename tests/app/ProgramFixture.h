@@ -15,7 +15,6 @@ class ProgramFixture : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        CMyView::s_bMuteNext = TRUE;
         config.nIntroFrames = 2;
         config.nButtonFrames = 3;
         config.buttons = {TestButton{{0, 0, 9, 9}, {-1, -1, -1, -1}, "INSTALL\\SETUP.EXE"}};

@@ -1,7 +1,8 @@
 // Fuzzes the launcher's reading of its configuration file: any bytes must
 // give the documented result (values, messages, a refusal) with no read or
 // write outside a buffer, and every string member must stay terminated.
-#include "launcher/LaunchConfig.h"
+#include "launcher/core/LaunchConfig.h"
+#include "launcher/core/LaunchMessages.h"
 
 #include "platform/File.h"
 #include "tests/fuzz/FuzzSupport.h"

@@ -68,7 +68,6 @@ protected:
     int RunProgramOn(HeadlessBackend& other, long nFailAt = 0, bool* pbTriggered = nullptr) {
         AfxSetBackend(&other);
         WindowManager::Get().Reset();
-        CMyView::s_bMuteNext = TRUE;
         int status = 0;
         {
             ScopedChdir inDir(dir.path());

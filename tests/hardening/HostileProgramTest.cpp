@@ -26,7 +26,6 @@ protected:
     void RunOn(HeadlessBackend& on, const std::string& program) {
         AfxSetBackend(&on);
         WindowManager::Get().Reset();
-        CMyView::s_bMuteNext = TRUE;
         TestConfig config;
         config.nIntroFrames = 1;
         config.nButtonFrames = 1;

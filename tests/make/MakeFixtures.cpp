@@ -1,7 +1,7 @@
 #include "tests/make/MakeFixtures.h"
 
 #include "image/Newdib.h"
-#include "launcher/LaunchConfig.h"
+#include "launcher/core/LaunchConfig.h"
 #include "pak/PakReader.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestWave.h"

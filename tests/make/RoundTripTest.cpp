@@ -4,7 +4,7 @@
 // and 24-bit pictures, short colour tables, all three methods, a program
 // path with a byte beyond ASCII, an area to the picture's width and height).
 #include "image/Newdib.h"
-#include "launcher/MemoryBudget.h"
+#include "launcher/core/MemoryBudget.h"
 #include "pak/PakWriter.h"
 #include "tests/make/MakeFixtures.h"
 #include "tests/support/TestFiles.h"
@@ -172,10 +172,8 @@ TEST(Unpack, KeepsToTheMemoryBudget) {
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(declared.AddPackedEntry(stub, 255u << 20, kPakLz));
     ASSERT_TRUE(declared.WriteFile((tmp / "data/FILES/SMALL.PAK").c_str()));
-    SetPictureBudget(512u << 20);
     std::vector<std::string> problems;
-    EXPECT_FALSE(UnpackDataDir(tmp / "data", tmp / "unpacked", &problems));
-    SetPictureBudget(DefaultPictureBudget());
+    EXPECT_FALSE(UnpackDataDir(tmp / "data", tmp / "unpacked", &problems, 512u << 20));
     EXPECT_NE(Join(problems).find("the launcher would not load these frames"), std::string::npos)
         << Join(problems);
     EXPECT_FALSE(std::filesystem::exists(tmp / "unpacked"));

@@ -1,7 +1,6 @@
-// The hand-off: the split of the program path, the whole hand-off with a
-// real change of directory and a real program that reports where it ran,
-// Wine and the opener for Windows programs, documents and links, and the
-// message box when nothing can start.
+// The hand-off: the whole hand-off with a real change of directory and a real program that reports
+// where it ran, Wine and the opener for Windows programs, documents and links, and the message box
+// when nothing can start.
 #include "tests/view/ViewHarness.h"
 #include "tests/window/ChildProbe.h"
 
@@ -15,54 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-TEST(LengthToDotTest, FindsTheFirstDotOrTheEnd) {
-    EXPECT_EQ(13, LengthToDot("INSTALL\\SETUP.EXE"));
-    EXPECT_EQ(8, LengthToDot("TOOLS\\V1.2\\RUN.EXE"));
-    EXPECT_EQ(9, LengthToDot("DEMO\\PLAY"));
-    EXPECT_EQ(0, LengthToDot(""));
-}
-
-TEST(SplitProgramPathTest, SplitsAtTheLastBackslashBeforeTheFirstDot) {
-    const struct {
-        const char* program;
-        bool bHasDir;
-        const char* dir;
-        const char* file;
-    } cases[] = {
-        {"INSTALL\\SETUP.EXE", true, "INSTALL", "SETUP.EXE"},
-        {"D:\\GAMES\\RACE\\RACE.EXE", true, "D:\\GAMES\\RACE", "RACE.EXE"},
-        {"TOOLS\\V1.2\\RUN.EXE", true, "TOOLS", "V1.2\\RUN.EXE"},
-        {"DEMO\\PLAY", true, "DEMO", "PLAY"},
-        {"\\SETUP.EXE", true, "", "SETUP.EXE"},
-        // No split point: no change of directory, the whole path as the name.
-        {"SETUP.EXE", false, "", "SETUP.EXE"},
-        {"install/setup.exe", false, "", "install/setup.exe"},
-        {"", false, "", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.program);
-        char szDir[kHandoffDirSize] = "junk";
-        char szFile[kHandoffFileSize] = "junk";
-        BOOL bHasDir = !c.bHasDir;
-        ASSERT_TRUE(SplitProgramPath(c.program, szDir, szFile, &bHasDir));
-        EXPECT_EQ(c.bHasDir, bHasDir != FALSE);
-        EXPECT_STREQ(c.dir, szDir);
-        EXPECT_STREQ(c.file, szFile);
-    }
-}
-
-TEST(SplitProgramPathTest, RefusesAFileNameTooLongForItsBuffer) {
-    char szDir[kHandoffDirSize];
-    char szFile[kHandoffFileSize];
-    BOOL bHasDir;
-    std::string fits = "DIR\\" + std::string(1019, 'A') + ".EXE"; // 1023 characters
-    EXPECT_TRUE(SplitProgramPath(fits.c_str(), szDir, szFile, &bHasDir));
-    EXPECT_EQ(1023u, std::strlen(szFile));
-    std::string tooLong = "DIR\\" + std::string(1020, 'A') + ".EXE";
-    EXPECT_FALSE(SplitProgramPath(tooLong.c_str(), szDir, szFile, &bHasDir));
-    EXPECT_FALSE(SplitProgramPath(tooLong.c_str() + 4, szDir, szFile, &bHasDir));
-}
 
 // One button of one frame; the hand-off comes at 420 after a click at 300.
 class HandoffTest : public ViewTest {
@@ -235,11 +186,10 @@ TEST_F(HandoffTest, WhenNothingStartsOneBoxSaysWhyBeforeTheScreenCloses) {
 
 TEST_F(HandoffTest, ADryRunSaysWhatWouldStartStartsNothingAndCloses) {
     InstallProbe(dir / "tools/run me.exe");
-    SetHandoffDryRun(TRUE);
+    host.m_session.bDryRun = true;
     ::testing::internal::CaptureStdout();
     RunButton("TOOLS\\RUN ME.EXE");
     const std::string out = ::testing::internal::GetCapturedStdout();
-    SetHandoffDryRun(FALSE);
     EXPECT_EQ("would start: program " + Canonical(dir / "tools/run me.exe") + " in " +
                   Canonical(dir / "tools") + "\n",
               out);
@@ -282,12 +232,12 @@ TEST_F(HandoffTest, ADryRunNamesDocumentsLinksAndFailures) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.out);
         Restart();
-        SetHandoffDryRun(TRUE);
+        host.m_session = LaunchSession();
+        host.m_session.bDryRun = true;
         ::testing::internal::CaptureStdout();
         RunButton(c.program);
         const std::string out = ::testing::internal::GetCapturedStdout();
-        const bool bFailed = HandoffDryRunFailed() != FALSE;
-        SetHandoffDryRun(FALSE);
+        const bool bFailed = host.m_session.bDryRunFailed;
         EXPECT_EQ(c.out, out);
         EXPECT_EQ(c.out.rfind("cannot start", 0) == 0, bFailed);
         EXPECT_TRUE(desktop.Processes().empty());

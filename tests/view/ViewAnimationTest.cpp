@@ -132,23 +132,22 @@ TEST_F(ViewAnimationTest, OneFramePlaysOnlyTheClickSoundAndHandsOffAfterOnePerio
     EXPECT_EQ(4, host.m_pView->m_nFrame); // I + 1 * F
 }
 
-TEST_F(ViewAnimationTest, TheMuteFlagCarriesOverToTheNextAnimationInTheProcess) {
-    // F = 2: one advance, which only clears the flag. A second view in the
-    // same process then sounds on its first advance.
+TEST_F(ViewAnimationTest, EveryScreenBeginsTheSoundAlternationSilent) {
+    // F = 2: one advance, which only clears the flag. A second screen in the
+    // same process begins as a freshly started launcher: its advance is
+    // silent too.
     config.nButtonFrames = 2;
     Start();
     Click(300, 5, 5);
     Run();
     EXPECT_THAT(ButtonSounds(), ElementsAre(300));
-    EXPECT_FALSE(CMyView::s_bMuteNext);
+    EXPECT_FALSE(host.m_pView->m_bMuteNext);
 
-    BOOL bCarried = CMyView::s_bMuteNext;
     Restart();
-    CMyView::s_bMuteNext = bCarried;
     Start();
     Click(300, 5, 5);
     Run();
-    EXPECT_THAT(ButtonSounds(), ElementsAre(300, 360));
+    EXPECT_THAT(ButtonSounds(), ElementsAre(300));
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include "image/Newdib.h"
 
-#include "launcher/MemoryBudget.h"
+#include "launcher/core/MemoryBudget.h"
 #include "pak/PakReader.h"
 #include "pak/PakWriter.h"
 #include "platform/GlobalMemory.h"
@@ -50,7 +50,6 @@ protected:
     }
     void TearDown() override {
         AfxSetMessageReport(NULL);
-        SetPictureBudget(0); // back to the default
         ViewTest::TearDown();
     }
 
@@ -124,7 +123,7 @@ TEST_F(ViewBudgetTest, ExactlyTheBudgetLoadsOneByteOverDoesNot) {
     const uint64_t entry = 14 + 40 + 1024 + 44 * cy;
     const uint64_t total = entry * config.SlotCount() + kFixtureSoundBytes;
 
-    SetPictureBudget(total);
+    host.m_session.nPictureBudget = total;
     StartOnOneColourPak(cx, cy);
     EXPECT_TRUE(desktop.MessageBoxes().empty());
     ASSERT_NE(nullptr, host.m_pView);
@@ -133,10 +132,10 @@ TEST_F(ViewBudgetTest, ExactlyTheBudgetLoadsOneByteOverDoesNot) {
         EXPECT_EQ(cx, host.m_pView->m_apDib[s]->m_nWidth) << s;
     }
 
-    Restart(); // ends the reporting and the budget with the first run
+    Restart(); // ends the reporting with the first run
     g_details.clear();
     AfxSetMessageReport(CollectDetail);
-    SetPictureBudget(total - 1);
+    host.m_session.nPictureBudget = total - 1;
     StartOnOneColourPak(cx, cy);
     ExpectRefusedWithNothingLeft({std::to_string(total) + " bytes", std::to_string(total - 1)});
 }
@@ -164,7 +163,7 @@ TEST_F(ViewBudgetTest, CompressedPicturesCountAsBuilt) {
     bmp[bmp.size() - 1] = 1;                               // 00 01: end of bitmap
     ASSERT_TRUE(WritePakFile((dir / "FILES/SCREEN.PAK").c_str(),
                              std::vector<std::vector<BYTE>>(20, bmp), kPakStored));
-    SetPictureBudget((uint64_t(64) << 20) + kFixtureSoundBytes);
+    host.m_session.nPictureBudget = (uint64_t(64) << 20) + kFixtureSoundBytes;
     const long nBlocks = GlobalBlockCount();
     const long nGdiObjects = GdiObjectCount();
     m_inDir.reset(new ScopedChdir(dir.path()));
@@ -212,7 +211,7 @@ TEST_F(ViewBudgetTest, SoundsCountAgainstTheBudget) {
         WriteFileBytes(dir / "SOUND/TICK.WAV", c.tick);
         if (!c.pressBytes.empty())
             WriteFileBytes(dir / "SOUND/PRESS.WAV", c.pressBytes);
-        SetPictureBudget(c.budget);
+        host.m_session.nPictureBudget = c.budget;
         m_inDir.reset(new ScopedChdir(dir.path()));
         ASSERT_TRUE(host.Create(NULL, "", WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
                                 CRect(0, 0, config.cxPicture + 6, config.cyPicture + 24)));
@@ -234,7 +233,7 @@ TEST_F(ViewBudgetTest, AnEntryCutShortIsTheUsualLoadFailure) {
     const std::string pak = dir / "FILES/SCREEN.PAK";
     const std::string bytes = ReadFileBytes(pak);
     WriteFileBytes(pak, bytes.substr(0, bytes.size() - 10));
-    SetPictureBudget(1 << 20);
+    host.m_session.nPictureBudget = 1 << 20;
     m_inDir.reset(new ScopedChdir(dir.path()));
     ASSERT_TRUE(host.Create(NULL, "", WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
                             CRect(0, 0, config.cxPicture + 6, config.cyPicture + 24)));

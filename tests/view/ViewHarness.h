@@ -3,6 +3,7 @@
 // on screen over time, the sounds, the timers, the hand-off.
 #pragma once
 
+#include "launcher/LaunchSessionHost.h"
 #include "launcher/MyView.h"
 #include "tests/support/TestFiles.h"
 #include "tests/view/LauncherData.h"
@@ -12,11 +13,15 @@
 #include <utility>
 
 // A frame on the stack holding the view as its pane; a close request ends
-// its loop and leaves the window for Finish().
-class ViewHost : public CFrameWnd {
+// its loop and leaves the window for Finish(). It gives the view the run's
+// session, as the application's frame does.
+class ViewHost : public CFrameWnd, public CLaunchSessionHost {
 public:
     CMyView* m_pView = NULL;
     int m_nCloses = 0;
+    LaunchSession m_session;
+
+    LaunchSession& GetLaunchSession() override { return m_session; }
 
 protected:
     BOOL OnCreateClient(LPCREATESTRUCT, CCreateContext*) override {
@@ -38,12 +43,7 @@ class ViewTest : public HeadlessTest {
 protected:
     typedef std::pair<int64_t, int> Shown; // (time, slot)
 
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        // The mute flag is process-wide; each test starts from its initial
-        // value, as a fresh process would.
-        CMyView::s_bMuteNext = TRUE;
-    }
+    void SetUp() override { HeadlessTest::SetUp(); }
     void TearDown() override {
         if (host.m_hWnd != NULL)
             host.CWnd::DestroyWindow();
@@ -57,7 +57,6 @@ protected:
         desktop = HeadlessBackend();
         HeadlessTest::SetUp();
         host.m_nCloses = 0;
-        CMyView::s_bMuteNext = TRUE;
     }
 
     // Writes the data, enters its directory and creates the frame and view.

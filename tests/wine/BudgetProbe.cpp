@@ -4,7 +4,8 @@
 // checks that the launcher's sum, brino-check's and brino-make's all come
 // to 4 GiB and refuse (or warn of) it. Prints one line per sum; exit status
 // 1 when any is wrong.
-#include "launcher/MemoryBudget.h"
+#include "launcher/core/FrameTable.h"
+#include "launcher/core/MemoryBudget.h"
 #include "tools/brino-check/DataCheck.h"
 #if BRINO_PROBE_MAKE
 #include "tools/brino-make/Build.h"
@@ -31,11 +32,10 @@ void Report(bool ok, const char* what, uint64_t total, const std::string& refusa
 
 int main() {
     // The launcher's view: the sum before anything is decoded.
-    uint64_t total = 0;
-    int nFailed = -1;
-    const BOOL read = AddUpDecodedSizes("FILES\\SCREEN.PAK", 16, &total, &nFailed);
-    const std::string over = OverBudgetText(total, GetPictureBudget(), 16);
-    Report(read && total == kFourGiB && !over.empty(), "launcher", total, over);
+    const DeclaredSizes sizes = ReadDeclaredSizes("FILES\\SCREEN.PAK", 16, true);
+    const uint64_t total = sizes.total;
+    const std::string over = OverBudgetText(total, DefaultPictureBudget(), 16);
+    Report(sizes.unreadable.empty() && total == kFourGiB && !over.empty(), "launcher", total, over);
 
     // brino-check: the same data directory as it checks it.
     DataCheckReport report;

@@ -3,9 +3,9 @@
 // reading would show, and the problems that would stop or spoil a run.
 #pragma once
 
-#include "launcher/LaunchConfig.h"
-#include "launcher/MemoryBudget.h"
-#include "launcher/StartPlan.h"
+#include "launcher/core/LaunchConfig.h"
+#include "launcher/core/MemoryBudget.h"
+#include "launcher/core/StartPlan.h"
 
 #include <cstdint>
 #include <string>
@@ -24,7 +24,7 @@ struct DataCheckReport {
     uint64_t memoryBudget = DefaultPictureBudget();
     bool bDecodedSizeKnown = false; // every slot's header could be read
     uint64_t decodedSize = 0;       // over the slots whose header could be read
-    // The sounds that play, and what they hold (launcher/SoundBudget.h).
+    // The sounds that play, and what they hold (launcher/core/SoundBudget.h).
     int nSounds = 0;
     uint64_t soundBytes = 0;
 };

@@ -5,27 +5,23 @@
 // launcher would refuse it whatever else is wrong.
 #include "tools/brino-check/DataCheck.h"
 
-#include "launcher/MemoryBudget.h"
-#include "pak/PakReader.h"
+#include "launcher/core/FrameTable.h"
+#include "launcher/core/LaunchMessages.h"
+#include "launcher/core/MemoryBudget.h"
 
 bool CheckDecodedSize(DataCheckReport& report) {
     const CLaunchConfig& c = report.config;
-    const int nSlots = c.m_nIntroFrames + c.m_nButtons * c.m_nButtonFrames;
-    report.decodedSize = 0;
-    report.bDecodedSizeKnown = true;
-    for (int s = 0; s < nSlots; ++s) {
-        PakEntryHeader header;
-        if (PakPeekEntry(c.m_szPakFile, static_cast<WORD>(s), &header))
-            report.decodedSize += header.dwUnpackedSize;
-        else
-            report.bDecodedSizeKnown = false;
-    }
+    const int nSlots = FrameSlotCount(c);
+    const DeclaredSizes sizes = ReadDeclaredSizes(c.m_szPakFile, nSlots, false);
+    report.decodedSize = sizes.total;
+    report.bDecodedSizeKnown = sizes.unreadable.empty();
     const std::string over = OverBudgetText(report.decodedSize, report.memoryBudget, nSlots,
                                             report.soundBytes, report.nSounds);
     if (over.empty())
         return true;
     report.problems.push_back("the frames declare more than the memory budget: " + over +
-                              "; the launcher shows \"Error when load pak\" and does not run, "
+                              "; the launcher shows \"" + PAK_ERROR_TEXT +
+                              "\" and does not run, "
                               "and the frames were not loaded to check them");
     return false;
 }

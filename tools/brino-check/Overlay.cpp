@@ -1,7 +1,8 @@
 #include "tools/brino-check/Overlay.h"
 
 #include "image/Newdib.h"
-#include "launcher/LaunchConfig.h"
+#include "launcher/core/FrameTable.h"
+#include "launcher/core/LaunchConfig.h"
 #include "pak/PakReader.h"
 #include "tools/DibPicture.h"
 #include "tools/PngFile.h"
@@ -101,11 +102,10 @@ bool WriteOverlay(const DataCheckReport& report, const std::string& pngPath, std
     const WORD entry = static_cast<WORD>(c.m_nIntroFrames - 1);
     // As the launcher: nothing is decoded when the frames together declare
     // more than the memory budget.
-    const int nSlots = c.m_nIntroFrames + c.m_nButtons * c.m_nButtonFrames;
-    uint64_t declared = 0;
-    int nFailed = 0;
-    if (AddUpDecodedSizes(c.m_szPakFile, nSlots, &declared, &nFailed)) {
-        const std::string over = OverBudgetText(declared, report.memoryBudget, nSlots);
+    const int nSlots = FrameSlotCount(c);
+    const DeclaredSizes declared = ReadDeclaredSizes(c.m_szPakFile, nSlots, true);
+    if (declared.unreadable.empty()) {
+        const std::string over = OverBudgetText(declared.total, report.memoryBudget, nSlots);
         if (!over.empty()) {
             *pError = "the frames are not decoded: " + over;
             return false;

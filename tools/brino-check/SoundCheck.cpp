@@ -5,7 +5,7 @@
 // the view does for its memory budget.
 #include "tools/brino-check/DataCheck.h"
 
-#include "launcher/SoundBudget.h"
+#include "launcher/core/SoundBudget.h"
 #include "platform/DosPath.h"
 #include "platform/WaveHeader.h"
 

@@ -8,8 +8,8 @@
 #include "tools/brino-check/Overlay.h"
 
 #include "brino/Version.h"
-#include "launcher/LoadProblem.h"
-#include "launcher/MemoryBudget.h"
+#include "launcher/core/LoadProblem.h"
+#include "launcher/core/MemoryBudget.h"
 #include "platform/CodePage.h"
 #include "platform/DiscCache.h"
 #include "platform/DiscImage.h"

@@ -1,7 +1,8 @@
 #include "tools/brino-make/Build.h"
 
-#include "launcher/LaunchConfig.h"
-#include "launcher/MemoryBudget.h"
+#include "launcher/core/IniLayout.h"
+#include "launcher/core/LaunchConfig.h"
+#include "launcher/core/MemoryBudget.h"
 #include "pak/PakReader.h"
 #include "pak/PakWriter.h"
 #include "tools/DibPicture.h"
@@ -374,31 +375,23 @@ bool BuildDataDir(const std::string& projectFile, const std::string& outDir,
     }
     AddDeclaredSizes(declaredSizes, r);
 
-    // The configuration file, every line in its place, CR LF.
-    std::string ini;
-    auto line = [&ini](const std::string& text) { ini += text + "\r\n"; };
-    auto area = [](const RECT& a) {
-        return std::to_string(a.left) + "," + std::to_string(a.top) + "," +
-               std::to_string(a.right) + "," + std::to_string(a.bottom);
-    };
-    line(project.introSound.path);
-    line(project.pressSound.path);
-    line(std::to_string(config.m_nButtons));
-    line(std::to_string(config.m_nIntroFrames));
-    line(std::to_string(config.m_nIntroPeriod));
-    line(std::to_string(config.m_nButtonFrames));
-    line(std::to_string(config.m_nButtonPeriod));
-    line(project.pak);
-    line(std::to_string(cx) + "x" + std::to_string(cy));
-    for (const ProjectButton& b : project.buttons) {
-        line(area(b.area));
-        line(area(b.area2));
-        line(b.program);
-    }
+    IniValues ini;
+    ini.introSound = project.introSound.path;
+    ini.buttonSound = project.pressSound.path;
+    ini.nIntroFrames = config.m_nIntroFrames;
+    ini.nIntroPeriod = config.m_nIntroPeriod;
+    ini.nButtonFrames = config.m_nButtonFrames;
+    ini.nButtonPeriod = config.m_nButtonPeriod;
+    ini.pakFile = project.pak;
+    ini.cxPicture = cx;
+    ini.cyPicture = cy;
+    for (const ProjectButton& b : project.buttons)
+        ini.buttons.push_back(IniButtonValues{b.area, b.area2, b.program});
+    const std::string iniText = WriteIniText(ini);
 
     std::vector<DataDirFile> out(4);
     out[0].dosPath = INI_FILE;
-    out[0].bytes.assign(ini.begin(), ini.end());
+    out[0].bytes.assign(iniText.begin(), iniText.end());
     out[1].dosPath = project.pak;
     out[1].pak = &pak;
     out[2].dosPath = project.introSound.path;

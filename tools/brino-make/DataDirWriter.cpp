@@ -1,6 +1,7 @@
 #include "tools/brino-make/DataDirWriter.h"
 
-#include "launcher/StartPlan.h"
+#include "launcher/core/IniLayout.h"
+#include "launcher/core/StartPlan.h"
 #include "platform/DirectoryPlace.h"
 #include "platform/DosPath.h"
 #include "platform/Exceptions.h"
@@ -379,7 +380,7 @@ void DealWithLeftovers(const fs::path& target, const std::set<std::string>& writ
 // its program, or -1.
 int ProgramProblemButton(const std::string& problem, int nButtons) {
     for (int k = 0; k < nButtons; ++k)
-        if (problem.rfind("line " + std::to_string(12 + 3 * k) + ": button " +
+        if (problem.rfind(IniLineLabel(IniButtonLine(k, ButtonLine::kProgram)) + "button " +
                               std::to_string(k + 1) + ":",
                           0) == 0)
             return k;

@@ -1,6 +1,6 @@
 #include "tools/brino-make/ProjectFile.h"
 
-#include "launcher/LaunchConfig.h"
+#include "launcher/core/LaunchConfig.h"
 
 // toml++ 3.3 checks its parser's state with assertions where NDEBUG is not
 // set, and some malformed table headers ("[[.x]]") break one of them before

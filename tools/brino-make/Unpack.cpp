@@ -1,9 +1,10 @@
 #include "tools/brino-make/Unpack.h"
 
 #include "image/Newdib.h"
-#include "launcher/CollectMessages.h"
-#include "launcher/LaunchConfig.h"
-#include "launcher/MemoryBudget.h"
+#include "launcher/core/CollectMessages.h"
+#include "launcher/core/FrameTable.h"
+#include "launcher/core/LaunchConfig.h"
+#include "launcher/core/MemoryBudget.h"
 #include "pak/PakDirectory.h"
 #include "pak/PakReader.h"
 #include "pak/PakWriter.h"
@@ -113,7 +114,7 @@ std::string MethodOf(const char* pakFile, int nEntries) {
 } // namespace
 
 bool UnpackDataDir(const std::string& dataDir, const std::string& projectDirIn,
-                   std::vector<std::string>* pProblems) {
+                   std::vector<std::string>* pProblems, uint64_t nMemoryBudget) {
     std::error_code ec;
     const fs::path projectDir = fs::absolute(projectDirIn, ec);
     const bool existed = fs::exists(projectDir, ec);
@@ -171,20 +172,20 @@ bool UnpackDataDir(const std::string& dataDir, const std::string& projectDirIn,
 
     // Only files of the data directory are read; and nothing is decoded
     // that the launcher would not decode with its memory budget.
-    const int nSlots = c.m_nIntroFrames + c.m_nButtons * c.m_nButtonFrames;
+    const int nSlots = FrameSlotCount(c);
     if (!InsideDataDir(c.m_szPakFile, home)) {
         pProblems->push_back(std::string("pak file '") + PrintableText(c.m_szPakFile) +
                              "' lies outside the data directory: not read");
         return false;
     }
-    uint64_t declared = 0;
-    int nFailed = 0;
-    if (!AddUpDecodedSizes(c.m_szPakFile, nSlots, &declared, &nFailed)) {
+    const DeclaredSizes declared = ReadDeclaredSizes(c.m_szPakFile, nSlots, true);
+    if (!declared.unreadable.empty()) {
         pProblems->push_back(std::string(PrintableText(c.m_szPakFile)) + " entry " +
-                             std::to_string(nFailed) + " cannot be read");
+                             std::to_string(declared.unreadable.front()) + " cannot be read");
         return false;
     }
-    const std::string over = OverBudgetText(declared, GetPictureBudget(), nSlots);
+    const std::string over = OverBudgetText(
+        declared.total, nMemoryBudget != 0 ? nMemoryBudget : DefaultPictureBudget(), nSlots);
     if (!over.empty()) {
         pProblems->push_back("the launcher would not load these frames: " + over);
         return false;

@@ -13,8 +13,12 @@
 // PROJECTDIR must be new or empty: nothing of the author's is overwritten.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+// nMemoryBudget: the launcher's memory budget of decoded pictures to keep to
+// (0: its default); frames over it are not decoded, as the launcher would
+// not decode them.
 bool UnpackDataDir(const std::string& dataDir, const std::string& projectDir,
-                   std::vector<std::string>* pProblems);
+                   std::vector<std::string>* pProblems, uint64_t nMemoryBudget = 0);

@@ -1,7 +1,7 @@
 // Loading the frame slots on several threads: the plan's bounds, and that
 // the slots reach the taker in order, with their own bytes, up to the first
 // slot that fails to load or the taker's stop, leaving no block behind.
-#include "launcher/SlotLoader.h"
+#include "launcher/core/SlotLoader.h"
 
 #include "pak/PakWriter.h"
 #include "tests/support/TestFiles.h"

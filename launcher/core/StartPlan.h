@@ -1,10 +1,10 @@
 // What the hand-off will start for a program line, and how, worked out
 // before anything is started: the same plan drives the hand-off, brino-check
-// and a dry run.
+// and a dry run. The line is split as ProgramLine.h says.
 //
 // Kinds (named as brino-check prints them):
 // - "program": a native program, started itself with its file name as
-//   argv[0], as the hand-off always did;
+//   argv[0], as a program started from its own disc expects;
 // - "windows-program": on POSIX systems, a Windows program started as
 //   `WINE FILE` (Wine: the program BRINO_WINE names, else `wine` along
 //   PATH);
@@ -22,7 +22,8 @@
 // - Wine and the opener are looked for along PATH only (absolute entries),
 //   never in the data's directories, so the data cannot stand in for them.
 // - Everything starts in the directory the split entered (the launcher's
-//   own when there is none or it cannot be entered), as programs always did.
+//   own when there is none or it cannot be entered): programs on a disc
+//   find their files relative to their own folder.
 #pragma once
 
 #include <string>
@@ -45,6 +46,12 @@ struct StartPlan {
     // error in txt file" (it still starts the file when the directory alone
     // failed). Says what failed, or empty.
     std::string pathError;
+    // The split refused the line (ProgramLine.h): nothing is started.
+    bool bSplitRefused = false;
+    // The line's parts as split: the directory entered (empty for none) and
+    // the file name; both empty for a link or a refused line.
+    std::string lineDirectory;
+    std::string lineFile;
 
     // How it is started: `exec` with `argv` in `directory`, or, with
     // bShellOpen, `path` handed to the shell's open.
@@ -68,10 +75,14 @@ StartPlan PlanLinkStart(const char* pszLink);
 // resolved, then a bare name along PATH), judged, and its starter found.
 StartPlan PlanFileStart(const char* pszFile);
 
-// The plan for a whole program line as the hand-off would carry it out from
-// the current directory: a link, or the split, the directory entered (and
-// left again before returning), and PlanFileStart there.
-StartPlan PlanStart(const char* pszProgram);
+// Where PlanStart leaves the current directory: the hand-off stays in the
+// directory the line entered, since the program starts there; a check goes
+// back to where it was.
+enum class AfterPlan { kStayInProgramDirectory, kReturnToDataDirectory };
+
+// The plan for a whole program line from the current directory: a link, or
+// the split, the directory entered, and PlanFileStart there.
+StartPlan PlanStart(const char* pszProgram, AfterPlan after = AfterPlan::kReturnToDataDirectory);
 
 // Why a planned start failed when it was carried out, from its errno.
 std::string StartFailure(const StartPlan& plan, int err);

@@ -1,4 +1,4 @@
-#include "launcher/LaunchConfig.h"
+#include "launcher/core/LaunchConfig.h"
 
 #include "platform/File.h"
 #include "tests/support/TestFiles.h"

@@ -1,8 +1,8 @@
 // The load problems' texts.
 
-#include "launcher/LoadProblem.h"
+#include "launcher/core/LoadProblem.h"
 
-#include "launcher/LaunchConfig.h"
+#include "launcher/core/LaunchConfig.h"
 #include "pak/PakEntryProblem.h"
 
 #include <cstring>

@@ -1,6 +1,8 @@
-#include "launcher/LaunchConfig.h"
+#include "launcher/core/LaunchConfig.h"
 
-#include "launcher/ConfigReaders.h"
+#include "launcher/core/ConfigReaders.h"
+#include "launcher/core/IniLayout.h"
+#include "launcher/core/LaunchMessages.h"
 
 #include <cerrno>
 #include <climits>
@@ -8,7 +10,6 @@
 #include <cstring>
 
 const char* const INI_FILE = "FILES\\BRINO.INI";
-const char* const INI_ERROR_TEXT = "Error in init.txt";
 
 namespace {
 
@@ -82,7 +83,7 @@ public:
     }
 
     void Malformed(int nLine, const std::string& what) {
-        Problem((nLine > 0 ? "line " + std::to_string(nLine) + ": " : std::string()) + what);
+        Problem((nLine > 0 ? IniLineLabel(nLine) : std::string()) + what);
         m_bMalformed = true;
     }
 
@@ -167,27 +168,28 @@ BOOL ReadViewConfig(LPCTSTR lpszIniFile, CLaunchConfig& config, ConfigMessageSin
         return FALSE;
     }
 
-    if (reading.Line(1, config.m_szIntroSound, sizeof config.m_szIntroSound) == 0)
+    if (reading.Line(kIniIntroSound, config.m_szIntroSound, sizeof config.m_szIntroSound) == 0)
         sink.ShowMessage(INI_ERROR_TEXT);
-    if (reading.Line(2, config.m_szButtonSound, sizeof config.m_szButtonSound) == 0)
+    if (reading.Line(kIniButtonSound, config.m_szButtonSound, sizeof config.m_szButtonSound) == 0)
         sink.ShowMessage(INI_ERROR_TEXT);
-    reading.NumberLine(3, &config.m_nButtons);
-    reading.NumberLine(4, &config.m_nIntroFrames);
-    reading.NumberLine(5, &config.m_nIntroPeriod);
-    reading.NumberLine(6, &config.m_nButtonFrames);
-    reading.NumberLine(7, &config.m_nButtonPeriod);
-    reading.Line(8, config.m_szPakFile, sizeof config.m_szPakFile);
-    config.m_cxPicture = reading.Field(9, 'x');
-    config.m_cyPicture = reading.Field(9, '\r');
+    reading.NumberLine(kIniButtonCount, &config.m_nButtons);
+    reading.NumberLine(kIniIntroFrames, &config.m_nIntroFrames);
+    reading.NumberLine(kIniIntroPeriod, &config.m_nIntroPeriod);
+    reading.NumberLine(kIniButtonFrames, &config.m_nButtonFrames);
+    reading.NumberLine(kIniButtonPeriod, &config.m_nButtonPeriod);
+    reading.Line(kIniPakFile, config.m_szPakFile, sizeof config.m_szPakFile);
+    config.m_cxPicture = reading.Field(kIniPictureSize, 'x');
+    config.m_cyPicture = reading.Field(kIniPictureSize, '\r');
 
     // Never more records than the table holds; a larger count is refused by
     // ConfigWithinLimits afterwards.
-    int nButtons = config.m_nButtons < MAX_BUTTONS ? config.m_nButtons : MAX_BUTTONS;
+    const int nButtons = ButtonRecordsRead(config.m_nButtons);
     for (int k = 0; k < nButtons; ++k) {
         LAUNCHBUTTON& button = config.m_aButtons[k];
-        reading.Area(10 + 3 * k, &button.rcArea1);
-        reading.Area(11 + 3 * k, &button.rcArea2);
-        reading.Line(12 + 3 * k, button.szProgram, sizeof button.szProgram);
+        reading.Area(IniButtonLine(k, ButtonLine::kArea1), &button.rcArea1);
+        reading.Area(IniButtonLine(k, ButtonLine::kArea2), &button.rcArea2);
+        reading.Line(IniButtonLine(k, ButtonLine::kProgram), button.szProgram,
+                     sizeof button.szProgram);
     }
     file.Close();
     return reading.IsMalformed() ? FALSE : TRUE;
@@ -203,7 +205,7 @@ BOOL ReadFrameConfig(LPCTSTR lpszIniFile, int* pcxPicture, int* pcyPicture, std:
     char szBuf[kFieldCapacity];
     int cx = 0, cy = 0;
     if (problem.empty()) {
-        for (int i = 0; i < 8; ++i)
+        for (int i = 1; i < kIniPictureSize; ++i)
             ReadLine(&file, szBuf, sizeof szBuf); // content not needed here
         const char delims[2] = {'x', '\r'};
         int* values[2] = {&cx, &cy};
@@ -211,17 +213,18 @@ BOOL ReadFrameConfig(LPCTSTR lpszIniFile, int* pcxPicture, int* pcyPicture, std:
             BOOL bTooLong = FALSE;
             ReadToken(&file, szBuf, sizeof szBuf, delims[i], &bTooLong);
             if (!bTooLong && delims[i] == '\r' && EndsWithBareLf(szBuf))
-                problem = std::string("line 9: ") + kBareLfProblem;
+                problem = IniLineLabel(kIniPictureSize) + kBareLfProblem;
             else if (bTooLong || RanIntoNextLine(szBuf) || !FitsInt(szBuf))
-                problem = "line 9: the picture size is not WIDTHxHEIGHT ended by CR LF";
+                problem = IniLineLabel(kIniPictureSize) +
+                          "the picture size is not WIDTHxHEIGHT ended by CR LF";
             else
                 *values[i] = std::atoi(szBuf);
         }
     }
     file.Close();
     if (problem.empty() && (cx < 1 || cx > MAX_PICTURE_SIDE || cy < 1 || cy > MAX_PICTURE_SIDE))
-        problem = "line 9: picture size " + std::to_string(cx) + "x" + std::to_string(cy) +
-                  " is outside 1.." + std::to_string(MAX_PICTURE_SIDE);
+        problem = IniLineLabel(kIniPictureSize) + "picture size " + std::to_string(cx) + "x" +
+                  std::to_string(cy) + " is outside 1.." + std::to_string(MAX_PICTURE_SIDE);
     *pcxPicture = cx;
     *pcyPicture = cy;
     if (pProblem != NULL)
@@ -236,16 +239,19 @@ BOOL ConfigWithinLimits(const CLaunchConfig& config, std::vector<std::string>* p
             found.push_back(text);
     };
     const int N = config.m_nButtons, I = config.m_nIntroFrames, F = config.m_nButtonFrames;
-    check(N >= 0 && N <= MAX_BUTTONS, "line 3: button count " + std::to_string(N) +
-                                          " is outside 0.." + std::to_string(MAX_BUTTONS));
-    check(I >= 1, "line 4: introduction frame count " + std::to_string(I) + " must be at least 1");
-    check(config.m_nIntroPeriod >= 0, "line 5: introduction period " +
+    check(N >= 0 && N <= MAX_BUTTONS, IniLineLabel(kIniButtonCount) + "button count " +
+                                          std::to_string(N) + " is outside 0.." +
+                                          std::to_string(MAX_BUTTONS));
+    check(I >= 1, IniLineLabel(kIniIntroFrames) + "introduction frame count " + std::to_string(I) +
+                      " must be at least 1");
+    check(config.m_nIntroPeriod >= 0, IniLineLabel(kIniIntroPeriod) + "introduction period " +
                                           std::to_string(config.m_nIntroPeriod) +
                                           " ms is negative");
-    check(F >= 0 && (N < 1 || F >= 1),
-          "line 6: button frame count " + std::to_string(F) + " must be at least 1");
-    check(config.m_nButtonPeriod >= 0,
-          "line 7: button period " + std::to_string(config.m_nButtonPeriod) + " ms is negative");
+    check(F >= 0 && (N < 1 || F >= 1), IniLineLabel(kIniButtonFrames) + "button frame count " +
+                                           std::to_string(F) + " must be at least 1");
+    check(config.m_nButtonPeriod >= 0, IniLineLabel(kIniButtonPeriod) + "button period " +
+                                           std::to_string(config.m_nButtonPeriod) +
+                                           " ms is negative");
     long long total = static_cast<long long>(I) + static_cast<long long>(N) * F;
     if (N >= 0 && I >= 1 && F >= 0)
         check(total <= MAX_FRAMES, "frame table: " + std::to_string(I) + " + " + std::to_string(N) +
@@ -253,8 +259,8 @@ BOOL ConfigWithinLimits(const CLaunchConfig& config, std::vector<std::string>* p
                                        " frames, more than " + std::to_string(MAX_FRAMES));
     check(config.m_cxPicture >= 1 && config.m_cxPicture <= MAX_PICTURE_SIDE &&
               config.m_cyPicture >= 1 && config.m_cyPicture <= MAX_PICTURE_SIDE,
-          "line 9: picture size " + std::to_string(config.m_cxPicture) + "x" +
-              std::to_string(config.m_cyPicture) + " is outside 1.." +
+          IniLineLabel(kIniPictureSize) + "picture size " + std::to_string(config.m_cxPicture) +
+              "x" + std::to_string(config.m_cyPicture) + " is outside 1.." +
               std::to_string(MAX_PICTURE_SIDE));
     if (pProblems != NULL)
         pProblems->insert(pProblems->end(), found.begin(), found.end());

@@ -1,6 +1,7 @@
 // The memory budget: sizes as users write them, the default and its bounds,
 // and what the refusal says.
-#include "launcher/MemoryBudget.h"
+#include "launcher/core/MemoryBudget.h"
+#include "launcher/core/LaunchSession.h"
 
 #include "platform/PhysicalMemory.h"
 
@@ -59,10 +60,10 @@ TEST(MemoryBudget, DefaultIsOneGibibyteOrHalfThePhysicalMemory) {
     const uint64_t physical = GetPhysicalMemoryBytes();
     ASSERT_GT(physical, 0u);
     EXPECT_EQ(std::min(kGiB, physical / 2), DefaultPictureBudget());
-    SetPictureBudget(12345);
-    EXPECT_EQ(12345u, GetPictureBudget());
-    SetPictureBudget(0);
-    EXPECT_EQ(DefaultPictureBudget(), GetPictureBudget());
+    LaunchSession session;
+    EXPECT_EQ(DefaultPictureBudget(), session.PictureBudget());
+    session.nPictureBudget = 12345;
+    EXPECT_EQ(12345u, session.PictureBudget());
 }
 
 TEST(MemoryBudget, TheRefusalSaysTotalBudgetAndHowToRaiseIt) {

@@ -1,5 +1,5 @@
 // LoadSlots and its plan; see SlotLoader.h.
-#include "launcher/SlotLoader.h"
+#include "launcher/core/SlotLoader.h"
 
 #include "pak/PakReader.h"
 #include "platform/GlobalMemory.h"

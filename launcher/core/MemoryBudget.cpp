@@ -1,9 +1,7 @@
 // The memory budget of decoded pictures: its default and bounds, sizes as
 // users write them, and the sum the view checks before decoding.
-#include "launcher/MemoryBudget.h"
+#include "launcher/core/MemoryBudget.h"
 
-#include "image/Newdib.h"
-#include "pak/PakReader.h"
 #include "platform/PhysicalMemory.h"
 
 #include <cstdio>
@@ -13,9 +11,6 @@ namespace {
 const uint64_t kKiB = uint64_t(1) << 10;
 const uint64_t kMiB = uint64_t(1) << 20;
 const uint64_t kGiB = uint64_t(1) << 30;
-
-// 0 until set: the default is worked out when first asked for.
-uint64_t g_nBudget = 0;
 
 } // namespace
 
@@ -27,16 +22,6 @@ uint64_t DefaultPictureBudget() {
     const uint64_t half = GetPhysicalMemoryBytes() / 2;
     uint64_t budget = half != 0 && half < kDefaultPictureBudget ? half : kDefaultPictureBudget;
     return budget < MaxPictureBudget() ? budget : MaxPictureBudget();
-}
-
-uint64_t GetPictureBudget() {
-    if (g_nBudget == 0)
-        g_nBudget = DefaultPictureBudget();
-    return g_nBudget;
-}
-
-void SetPictureBudget(uint64_t nBytes) {
-    g_nBudget = nBytes;
 }
 
 bool ParseMemorySize(const std::string& text, uint64_t* pBytes, std::string* pError) {
@@ -111,20 +96,6 @@ std::string FormatMemorySize(uint64_t nBytes) {
     return std::to_string(nBytes) + (nBytes == 1 ? " byte" : " bytes");
 }
 
-BOOL AddUpDecodedSizes(LPCTSTR lpszPakFile, int nSlots, uint64_t* pTotal, int* pnFailed) {
-    *pTotal = 0;
-    *pnFailed = -1;
-    for (int s = 0; s < nSlots; ++s) {
-        PakEntryHeader header;
-        if (!PakPeekEntry(lpszPakFile, static_cast<WORD>(s), &header)) {
-            *pnFailed = s;
-            return FALSE;
-        }
-        *pTotal += header.dwUnpackedSize;
-    }
-    return TRUE;
-}
-
 std::string OverBudgetText(uint64_t total, uint64_t budget, int nPictures, uint64_t soundBytes,
                            int nSounds) {
     const uint64_t pictures = total;
@@ -148,13 +119,6 @@ std::string OverBudgetText(uint64_t total, uint64_t budget, int nPictures, uint6
     if (total < kGiB || (total + kGiB - 1) / kGiB * kGiB > max)
         size = std::to_string((total + kMiB - 1) / kMiB) + "M";
     return text + "start brino with --memory-limit " + size + " (or more) to allow them";
-}
-
-uint64_t PictureBytes(const CNewDib& dib) {
-    if (dib.m_pBits == NULL || dib.m_nWidth <= 0 || dib.m_nHeight <= 0)
-        return 0;
-    const uint64_t stride = (uint64_t(dib.m_nWidth) * uint64_t(dib.m_nBitCount) + 31) / 32 * 4;
-    return stride * uint64_t(dib.m_nHeight);
 }
 
 std::string OverBudgetWhileBuildingText(uint64_t built, uint64_t budget, int nBuilt, int nSlots,

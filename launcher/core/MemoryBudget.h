@@ -1,6 +1,6 @@
 // The memory budget of decoded pictures: how much the view's pictures may
 // declare, together, before it decodes any of them. The sounds count
-// against it too (launcher/SoundBudget.h). Each pak entry is
+// against it too (launcher/core/SoundBudget.h). Each pak entry is
 // bounded on its own (kPakMaxUnpackedSize); without this their sum is not,
 // and a small archive could ask for tens of gigabytes.
 //
@@ -10,7 +10,7 @@
 //   pictures the view keeps are of that size, and a header cannot be made
 //   to say less than the decoder will produce.
 // - The default is 1 GiB, or half the physical memory where that is less.
-//   `brino --memory-limit SIZE` sets another.
+//   `brino --memory-limit SIZE` sets another for the run (LaunchSession.h).
 // - A budget is bounded by what the build can address: on a 64-bit build
 //   64 TiB (beyond any archive: 257 entries of 256 MiB), on a 32-bit build
 //   1536 MiB, three quarters of the 2 GiB a 32-bit Windows program has, the
@@ -27,8 +27,6 @@
 #include <cstdint>
 #include <string>
 
-class CNewDib;
-
 // The budget before physical memory is considered; brino-make warns when
 // what it builds would exceed it.
 const uint64_t kDefaultPictureBudget = uint64_t(1) << 30;
@@ -38,10 +36,6 @@ uint64_t MaxPictureBudget();
 // kDefaultPictureBudget, or half the physical memory where that is less.
 uint64_t DefaultPictureBudget();
 
-// The budget the view checks against: DefaultPictureBudget() until set.
-uint64_t GetPictureBudget();
-void SetPictureBudget(uint64_t nBytes);
-
 // Parses SIZE (see above) into a budget of 1 byte to MaxPictureBudget();
 // false with a message (without the option's name) otherwise.
 bool ParseMemorySize(const std::string& text, uint64_t* pBytes, std::string* pError);
@@ -50,20 +44,11 @@ bool ParseMemorySize(const std::string& text, uint64_t* pBytes, std::string* pEr
 // decimal, rounded down, so that a size never reads as more than it is.
 std::string FormatMemorySize(uint64_t nBytes);
 
-// Adds up what slots 0 .. nSlots-1 of the pak file declare they decode to,
-// reading only directory values and headers. FALSE, with *pnFailed the
-// first slot whose entry would fail to load at those steps, when one does.
-BOOL AddUpDecodedSizes(LPCTSTR lpszPakFile, int nSlots, uint64_t* pTotal, int* pnFailed);
-
 // Why `nPictures` pictures declaring `total` bytes, with `nSounds` sounds
-// holding `soundBytes` (launcher/SoundBudget.h), do not fit `budget`, and
+// holding `soundBytes` (launcher/core/SoundBudget.h), do not fit `budget`, and
 // how to allow them; empty when they fit (a sum equal to the budget fits).
 std::string OverBudgetText(uint64_t total, uint64_t budget, int nPictures, uint64_t soundBytes = 0,
                            int nSounds = 0);
-
-// The pixel memory of a built picture: its rows, each padded to 4 bytes; 0
-// for a picture that was not built.
-uint64_t PictureBytes(const CNewDib& dib);
 
 // Why the first nBuilt of nSlots pictures, taking `built` bytes as built,
 // with the sounds' `soundBytes`, do not fit `budget`; empty when they fit.

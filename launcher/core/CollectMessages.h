@@ -1,6 +1,6 @@
 #pragma once
 
-#include "launcher/LaunchConfig.h"
+#include "launcher/core/LaunchConfig.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // StartRules_win32.cpp), chosen by CMake.
 #pragma once
 
-#include "launcher/StartPlan.h"
+#include "launcher/core/StartPlan.h"
 
 // The host path of the file the hand-off starts for `pszFile` from the
 // current directory, or empty when nothing is there.

@@ -1,4 +1,4 @@
-#include "launcher/ConfigReaders.h"
+#include "launcher/core/ConfigReaders.h"
 
 #include "tests/support/TestFiles.h"
 

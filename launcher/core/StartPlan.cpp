@@ -2,10 +2,10 @@
 // whole line, the failure texts and the dry-run line. What finds and judges
 // the file is each system's own (StartRules.h).
 
-#include "launcher/StartPlan.h"
+#include "launcher/core/StartPlan.h"
 
-#include "launcher/Handoff.h"
-#include "launcher/StartRules.h"
+#include "launcher/core/ProgramLine.h"
+#include "launcher/core/StartRules.h"
 #include "platform/CurrentDirectory.h"
 #include "platform/DosPath.h"
 
@@ -75,7 +75,7 @@ StartPlan PlanFileStart(const char* pszFile) {
     return plan;
 }
 
-StartPlan PlanStart(const char* pszProgram) {
+StartPlan PlanStart(const char* pszProgram, AfterPlan after) {
     if (IsLink(pszProgram))
         return PlanLinkStart(pszProgram);
     char szDir[kHandoffDirSize];
@@ -87,15 +87,18 @@ StartPlan PlanStart(const char* pszProgram) {
             "the file name is longer than " + std::to_string(kHandoffFileSize - 1) + " characters";
         plan.problem = "file name too long";
         plan.nFileError = ENAMETOOLONG;
+        plan.bSplitRefused = true;
         return plan;
     }
     std::error_code ec;
     const std::filesystem::path home = std::filesystem::current_path(ec);
     bool bDirFailed = bHasDir && _chdir(szDir) != 0;
     StartPlan plan = PlanFileStart(szFile);
+    plan.lineDirectory = szDir;
+    plan.lineFile = szFile;
     if (bDirFailed)
         plan.pathError = std::string("directory '") + szDir + "' cannot be entered";
-    if (!ec)
+    if (after == AfterPlan::kReturnToDataDirectory && !ec)
         std::filesystem::current_path(home, ec);
     return plan;
 }

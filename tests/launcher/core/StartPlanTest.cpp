@@ -1,7 +1,7 @@
 // The start plan on real files: what each kind of program line becomes
 // (kind, path, directory, starter, argv), where Wine and the opener are
 // looked for, and the problems when something is missing.
-#include "launcher/StartPlan.h"
+#include "launcher/core/StartPlan.h"
 
 #include "tests/support/TestFiles.h"
 

@@ -1,5 +1,5 @@
 // Adding up the configuration's sounds for the memory budget.
-#include "launcher/SoundBudget.h"
+#include "launcher/core/SoundBudget.h"
 
 #include "platform/DosPath.h"
 #include "platform/WaveHeader.h"

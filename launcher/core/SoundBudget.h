@@ -9,7 +9,7 @@
 //   it never plays (the sound call reports why when it would).
 #pragma once
 
-#include "launcher/LaunchConfig.h"
+#include "launcher/core/LaunchConfig.h"
 
 #include <cstdint>
 

@@ -5,15 +5,17 @@
 // Decisions:
 // - The file is looked for as the DOS path resolves from the current
 //   directory, whatever it is; only a bare name that is not there is looked
-//   for along PATH, where programs alone count (as they always did).
+//   for along PATH, where programs alone count: a data file that happens
+//   to share a name with a document on PATH must not open it.
 // - A native program must be allowed to run (execute permission): a file
-//   that is marked but cannot be read still starts, as it always did.
+//   that is marked but cannot be read still starts, since the system runs
+//   such programs (a read-only mount may hide the bytes, not the program).
 // - BRINO_WINE and BRINO_OPEN name a program by absolute path or by a name
 //   looked for along PATH; empty counts as unset. A relative path with a
 //   '/' is refused: the hand-off runs in the data directory, so it would
 //   name a program on the disc.
 
-#include "launcher/StartRules.h"
+#include "launcher/core/StartRules.h"
 
 #include "platform/DosPath.h"
 #include "platform/FileKind.h"
@@ -116,7 +118,7 @@ void ChooseFileStarter(StartPlan& plan, const std::string& hostPath, const char*
             plan.nFileError = EACCES;
             return;
         }
-        plan.exec = hostPath; // as found from the current directory, as always
+        plan.exec = hostPath; // as found from the current directory
         plan.argv = {pszFile};
         return;
     case FileKind::kWindowsProgram: {

@@ -1,10 +1,10 @@
 // Windows half of the start plan: the file is found by the run time's own
 // program search (the current directory, then PATH for a bare name; a name
 // without extension tried as .com, .exe, .bat, .cmd), and judged by its
-// extension: .EXE, .COM, .BAT and .CMD start themselves as they always did,
-// everything else (and every link) is opened by the shell.
+// extension: .EXE, .COM, .BAT and .CMD start themselves (the system runs
+// them directly), everything else (and every link) is opened by the shell.
 
-#include "launcher/StartRules.h"
+#include "launcher/core/StartRules.h"
 
 #include "platform/ProgramSearch.h"
 

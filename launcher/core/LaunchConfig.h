@@ -22,7 +22,8 @@
 //   while buttons exist, negative counts or periods, a picture size outside
 //   1 .. MAX_PICTURE_SIDE) are refused: ConfigWithinLimits says why. At most
 //   MAX_BUTTONS buttons are ever read.
-// - Either way the launcher shows "Error in init.txt" once and does not run.
+// - Either way the launcher shows "Error in init.txt" (LaunchMessages.h)
+//   once and does not run.
 #pragma once
 
 #include "platform/WinTypes.h"
@@ -38,10 +39,9 @@ const int MAX_PICTURE_SIDE = 16384;
 // and the picture is drawn from its origin. Authoring tools warn about it.
 const int kHiddenStrip = 4;
 
-// The configuration file, relative to the current directory.
+// The configuration file, relative to the current directory; its lines are
+// laid out in IniLayout.h.
 extern const char* const INI_FILE;
-// The text of every message about a bad configuration file.
-extern const char* const INI_ERROR_TEXT;
 
 struct LAUNCHBUTTON {
     RECT rcArea1;

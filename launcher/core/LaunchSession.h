@@ -1,0 +1,20 @@
+// What one run of the launcher is told from outside the data (the command
+// line) and what it reports back beyond the message boxes. The application
+// owns one; the view reads it through its frame (launcher/LaunchSessionHost.h)
+// and a view without one runs with the defaults.
+#pragma once
+
+#include <cstdint>
+
+struct LaunchSession {
+    // The memory budget of decoded pictures (MemoryBudget.h); 0: the default.
+    uint64_t nPictureBudget = 0;
+    // The hand-off describes the start on standard output instead of
+    // starting (launcher/HandoffStart.h).
+    bool bDryRun = false;
+    // Set by a dry run whose start would fail: the exit status says so too.
+    bool bDryRunFailed = false;
+
+    // nPictureBudget, or DefaultPictureBudget() when it is 0.
+    uint64_t PictureBudget() const;
+};
