@@ -4,27 +4,57 @@
 
 namespace {
 
-// The button's place in the pad's state; NULL for buttons the launcher
-// does not use.
-bool* ButtonField(GamepadState& s, Uint8 button) {
+PadControl ButtonOf(Uint8 button) {
     switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        return &s.bUp;
+        return PadControl::kUp;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        return &s.bDown;
+        return PadControl::kDown;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        return &s.bLeft;
+        return PadControl::kLeft;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        return &s.bRight;
+        return PadControl::kRight;
     case SDL_CONTROLLER_BUTTON_A:
-        return &s.bA;
+        return PadControl::kA;
     case SDL_CONTROLLER_BUTTON_B:
-        return &s.bB;
+        return PadControl::kB;
     case SDL_CONTROLLER_BUTTON_BACK:
-        return &s.bBack;
+        return PadControl::kBack;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-        return &s.bLeftShoulder;
+        return PadControl::kLeftShoulder;
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return PadControl::kRightShoulder;
+    default:
+        return PadControl::kOther;
+    }
+}
+
+PadControl AxisOf(Uint8 axis) {
+    return axis == SDL_CONTROLLER_AXIS_LEFTX   ? PadControl::kLeftX
+           : axis == SDL_CONTROLLER_AXIS_LEFTY ? PadControl::kLeftY
+                                               : PadControl::kOther;
+}
+
+// The button's place in the pad's state; NULL for others.
+bool* ButtonField(GamepadState& s, PadControl c) {
+    switch (c) {
+    case PadControl::kUp:
+        return &s.bUp;
+    case PadControl::kDown:
+        return &s.bDown;
+    case PadControl::kLeft:
+        return &s.bLeft;
+    case PadControl::kRight:
+        return &s.bRight;
+    case PadControl::kA:
+        return &s.bA;
+    case PadControl::kB:
+        return &s.bB;
+    case PadControl::kBack:
+        return &s.bBack;
+    case PadControl::kLeftShoulder:
+        return &s.bLeftShoulder;
+    case PadControl::kRightShoulder:
         return &s.bRightShoulder;
     default:
         return NULL;
@@ -55,47 +85,59 @@ bool SdlGamepads::Handle(const SDL_Event& e, int64_t now, std::vector<GamepadKey
         if (gc == NULL)
             return true;
         int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc));
-        if (id < 0 || m_pads.count(id) != 0) {
+        auto it = id < 0 ? m_pads.end() : m_pads.find(id);
+        if (id < 0 || (it != m_pads.end() && it->second.controller != nullptr)) {
             SDL_GameControllerClose(gc); // reported twice: already open
             return true;
         }
         m_pads[id].controller = gc;
         return true;
     }
-    case SDL_CONTROLLERDEVICEREMOVED: {
-        auto it = m_pads.find(e.cdevice.which);
+    case SDL_CONTROLLERDEVICEREMOVED:
+        Apply(PadEvent{PadEvent::kRemoved, e.cdevice.which, PadControl::kOther, 0}, now, pKeys);
+        return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        Apply(PadEvent{e.type == SDL_CONTROLLERBUTTONDOWN ? PadEvent::kButtonDown
+                                                          : PadEvent::kButtonUp,
+                       e.cbutton.which, ButtonOf(e.cbutton.button), 0},
+              now, pKeys);
+        return true;
+    case SDL_CONTROLLERAXISMOTION:
+        Apply(PadEvent{PadEvent::kAxis, e.caxis.which, AxisOf(e.caxis.axis), e.caxis.value}, now,
+              pKeys);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SdlGamepads::Apply(const PadEvent& e, int64_t now, std::vector<GamepadKey>* pKeys) {
+    if (e.kind == PadEvent::kRemoved) {
+        auto it = m_pads.find(e.pad);
         if (it != m_pads.end()) {
             if (it->second.controller != nullptr)
                 SDL_GameControllerClose(it->second.controller);
             m_pads.erase(it); // with it whatever it held
         }
-        return true;
+        return;
     }
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: {
-        // SDL reports only pads that were opened; one met here first is
-        // followed all the same.
-        Pad& pad = m_pads[e.cbutton.which];
-        if (bool* field = ButtonField(pad.state, e.cbutton.button)) {
-            *field = e.type == SDL_CONTROLLERBUTTONDOWN;
-            pad.keys.Update(pad.state, now, pKeys);
-        }
-        return true;
-    }
-    case SDL_CONTROLLERAXISMOTION: {
-        Pad& pad = m_pads[e.caxis.which];
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-            pad.state.stickX = e.caxis.value;
-        else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
-            pad.state.stickY = e.caxis.value; // down is positive, as GamepadState
+    // SDL reports only pads that were opened; one met here first is
+    // followed all the same.
+    Pad& pad = m_pads[e.pad];
+    if (e.kind == PadEvent::kAxis) {
+        if (e.control == PadControl::kLeftX)
+            pad.state.stickX = e.value;
+        else if (e.control == PadControl::kLeftY)
+            pad.state.stickY = e.value; // down is positive, as GamepadState
         else
-            return true;
-        pad.keys.Update(pad.state, now, pKeys);
-        return true;
+            return;
+    } else if (bool* field = ButtonField(pad.state, e.control)) {
+        *field = e.kind == PadEvent::kButtonDown;
+    } else {
+        return;
     }
-    default:
-        return false;
-    }
+    pad.keys.Update(pad.state, now, pKeys);
 }
 
 void SdlGamepads::Tick(int64_t now, std::vector<GamepadKey>* pKeys) {

@@ -18,6 +18,29 @@
 union SDL_Event;
 struct _SDL_GameController;
 
+// A controller event in our own terms, as Handle reads SDL's.
+enum class PadControl {
+    kUp,
+    kDown,
+    kLeft,
+    kRight,
+    kA,
+    kB,
+    kBack,
+    kLeftShoulder,
+    kRightShoulder,
+    kLeftX, // axes
+    kLeftY,
+    kOther // a button or axis the launcher does not use
+};
+struct PadEvent {
+    enum Kind { kButtonDown, kButtonUp, kAxis, kRemoved };
+    Kind kind;
+    int pad; // the joystick's instance id
+    PadControl control;
+    int value; // kAxis: -32768 to 32767, right and down positive
+};
+
 class SdlGamepads {
 public:
     SdlGamepads() = default;
@@ -31,6 +54,8 @@ public:
     // A controller event: hot-plugging, buttons and axes. Appends the keys it
     // gives; false when the event is not a controller's.
     bool Handle(const SDL_Event& e, int64_t now, std::vector<GamepadKey>* pKeys);
+    // A button, an axis or an unplugging, in our terms.
+    void Apply(const PadEvent& e, int64_t now, std::vector<GamepadKey>* pKeys);
     // Repeats of held directions due by `now`.
     void Tick(int64_t now, std::vector<GamepadKey>* pKeys);
     // The earliest repeat due; -1 when none.
