@@ -35,6 +35,7 @@ public:
     void SetSession(LaunchSession* pSession) { m_pSession = pSession; }
     LaunchSession& GetLaunchSession() override { return *m_pSession; }
 
+    // Kept for the framework's shape: the command routing of CMyModalFrame, unchanged.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;

@@ -24,6 +24,7 @@ public:
     int DoModal();
     void EndModal(int nResult);
 
+    // Kept for the framework's shape: the command routing of CFrameWnd, unchanged.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
     BOOL DestroyWindow() override;
     void PostNcDestroy() override;

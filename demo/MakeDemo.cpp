@@ -9,6 +9,7 @@
 #include "tools/PngFile.h"
 #include "tools/ToolKit.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -47,6 +48,7 @@ std::string ProjectText() {
     std::string s = "# The demo launcher, drawn by brino-demo-maker; build it with\n"
                     "#   brino-make build brino.toml DATADIR\n\n"
                     "[launcher]\n"
+                    "title = \"Brino demo\"\n"
                     "pak = \"FILES\\\\DEMO.PAK\"\n"
                     "method = \"smallest\"\n\n"
                     "[intro]\n"
@@ -58,7 +60,11 @@ std::string ProjectText() {
                     "sound = { source = \"sounds/press.wav\", path = \"SOUND\\\\PRESS.WAV\" }\n";
     for (size_t k = 0; k < demo::Buttons().size(); ++k) {
         const demo::DemoButton& b = demo::Buttons()[k];
-        s += "\n[[button]]\nname = \"" + std::string(b.label) + "\"\n";
+        // What screen readers say: the drawn label, as a word rather than capitals.
+        std::string name = b.label;
+        for (size_t i = 1; i < name.size(); ++i)
+            name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+        s += "\n[[button]]\nname = \"" + name + "\"\n";
         s += "frames = [\"art/button" + std::to_string(k) + "_*.png\"]\n";
         s += "area = [" + std::to_string(b.x0) + ", " + std::to_string(b.y0) + ", " +
              std::to_string(b.x1) + ", " + std::to_string(b.y1) + "]\n";

@@ -184,3 +184,7 @@ void CMyView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     Feed([&](AnimationState& state) { return m_animation.Key(state, nButton, bEscape); });
     CView::OnKeyDown(nChar, nRepCnt, nFlags);
 }
+
+void CMyView::OnDestroy() {
+    CView::OnDestroy();
+}

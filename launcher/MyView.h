@@ -55,6 +55,9 @@ protected:
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     BOOL OnEraseBkgnd(CDC* pDC) override;
+    // Kept for the framework's shape: adds nothing to CView's handling (the
+    // timer goes with the window, the pictures with the destructor).
+    void OnDestroy() override;
 
 private:
     // Loads the frame table; FALSE after its message box.

@@ -120,6 +120,14 @@ std::string JoinNames(const std::vector<std::string>& names) {
     return text;
 }
 
+// A blank that Wrap does not break at: "[--lang LANG]" stays on one line.
+const char kUnbrokenBlank = '\x01';
+
+std::string Unbroken(std::string text) {
+    std::replace(text.begin(), text.end(), ' ', kUnbrokenBlank);
+    return text;
+}
+
 std::string UsageOf(const CLI::App* app, const std::string& title) {
     std::string usage = "Usage: " + title;
     for (const CLI::Option* o : ShownOptions(app)) {
@@ -127,7 +135,7 @@ std::string UsageOf(const CLI::App* app, const std::string& title) {
             continue;
         const std::string name =
             o->get_lnames().empty() ? "-" + o->get_snames()[0] : "--" + o->get_lnames()[0];
-        usage += " [" + name + ValueName(o) + "]";
+        usage += " [" + name + Unbroken(ValueName(o)) + "]";
     }
     for (const CLI::Option* o : app->get_options()) {
         if (o->nonpositional())
@@ -138,9 +146,11 @@ std::string UsageOf(const CLI::App* app, const std::string& title) {
         usage += " " + (o->get_required() ? name : "[" + name + "]");
     }
     if (!app->get_subcommands({}).empty())
-        usage += " COMMAND [ARGS]";
+        usage += " " + Unbroken("COMMAND [ARGS]");
     // Continued lines are indented under the title.
-    return Wrap(usage, 7 + title.size() + 1);
+    std::string wrapped = Wrap(usage, 7 + title.size() + 1);
+    std::replace(wrapped.begin(), wrapped.end(), kUnbrokenBlank, ' ');
+    return wrapped;
 }
 
 std::string HelpOf(const CLI::App* app, const std::string& title, const std::string& exitStatus) {

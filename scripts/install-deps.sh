@@ -14,6 +14,8 @@ PACKAGES=(
   imagemagick
   clang libclang-rt-14-dev
   libsdl2-dev
+  libatk1.0-dev
+  dbus at-spi2-core python3-pyatspi
   xvfb xdotool x11-utils xfonts-base python3
   valgrind
   xorriso

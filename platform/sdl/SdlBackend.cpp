@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlBackend.h"
 
+#include "platform/sdl/AtkBridge.h"
 #include "platform/sdl/X11MessageBox.h"
 #include "platform/window/WindowTypes.h"
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <cerrno>
 #include <cstring>
 
 #include <X11/Xlib.h>
@@ -33,7 +35,8 @@ int IgnoreLateWakeups(Display* pDisplay, XErrorEvent* pError) {
 
 // The virtual-key code of a key the launcher knows, by its place on the
 // keyboard: the digit row whatever the layout, the keypad whatever Num
-// Lock, Escape. 0 for the others.
+// Lock, Escape, and the keys that move and press the focus (Tab, the
+// arrows, Enter on either block, Space). 0 for the others.
 UINT VirtualKey(SDL_Scancode code) {
     if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
         return '1' + (code - SDL_SCANCODE_1);
@@ -43,9 +46,27 @@ UINT VirtualKey(SDL_Scancode code) {
         return VK_NUMPAD0 + 1 + (code - SDL_SCANCODE_KP_1);
     if (code == SDL_SCANCODE_KP_0)
         return VK_NUMPAD0;
-    if (code == SDL_SCANCODE_ESCAPE)
+    switch (code) {
+    case SDL_SCANCODE_ESCAPE:
         return VK_ESCAPE;
-    return 0;
+    case SDL_SCANCODE_TAB:
+        return VK_TAB;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+        return VK_RETURN;
+    case SDL_SCANCODE_SPACE:
+        return VK_SPACE;
+    case SDL_SCANCODE_LEFT:
+        return VK_LEFT;
+    case SDL_SCANCODE_RIGHT:
+        return VK_RIGHT;
+    case SDL_SCANCODE_UP:
+        return VK_UP;
+    case SDL_SCANCODE_DOWN:
+        return VK_DOWN;
+    default:
+        return 0;
+    }
 }
 
 } // namespace
@@ -83,14 +104,142 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string* pError) {
         }
         return nullptr;
     }
-    return std::unique_ptr<SdlBackend>(new SdlBackend());
+    std::unique_ptr<SdlBackend> backend(new SdlBackend());
+    // Gamepads are a bonus: without them the launcher runs as before.
+    backend->m_gamepads.reset(new SdlGamepads());
+    backend->m_gamepads->Start();
+    return backend;
 }
 
 SdlBackend::~SdlBackend() {
+    m_atk.reset();      // its thread wakes SDL's wait: gone before SDL
+    m_gamepads.reset(); // its controllers close before SDL goes
     for (auto& w : m_windows)
         SDL_DestroyWindow(w.second);
     m_windows.clear();
     SDL_Quit();
+}
+
+void SdlBackend::StartAccessibility() {
+    m_bAtkTried = true;
+    m_wakeEvent = SDL_RegisterEvents(1);
+    const Uint32 wakeEvent = m_wakeEvent;
+    AtkBridge::WakeFn wake;
+    if (wakeEvent != static_cast<Uint32>(-1)) {
+        wake = [wakeEvent] {
+            SDL_Event e;
+            SDL_zero(e);
+            e.type = wakeEvent;
+            SDL_PushEvent(&e);
+        };
+    }
+    m_atk = AtkBridge::Start(
+        program_invocation_short_name,
+        [this](int window, RECT* prc) {
+            SDL_Window* w = Window(window);
+            if (w == NULL)
+                return false;
+            int x = 0, y = 0, cx = 0, cy = 0;
+            SDL_GetWindowPosition(w, &x, &y);
+            SDL_GetWindowSize(w, &cx, &cy);
+            *prc = RECT{x, y, x + cx, y + cy};
+            return true;
+        },
+        wake);
+    PublishWaiting();
+}
+
+void SdlBackend::PumpAccessibility() {
+    if (!m_bAtkTried && !m_waitingTrees.empty()) {
+        // Once a picture is on screen: the bridge's start (tens of
+        // milliseconds with a bus) never delays the first frame.
+        bool bShown = false;
+        for (const auto& p : m_presented)
+            bShown = bShown || p.second;
+        if (!bShown)
+            return;
+        StartAccessibility();
+    }
+    if (!m_atk)
+        return;
+    m_atk->Pump();
+    for (const AtkBridge::Press& p : m_atk->TakePresses()) {
+        if (m_windows.count(p.window) == 0 || p.button < 0)
+            continue;
+        BackendEvent ev;
+        ev.type = BackendEvent::kPress;
+        ev.window = p.window;
+        ev.key = static_cast<UINT>(p.button);
+        m_pending.push_back(ev);
+    }
+}
+
+void SdlBackend::PublishWaiting() {
+    std::map<BackendWindow, AccessibleTree> trees;
+    trees.swap(m_waitingTrees);
+    std::map<BackendWindow, int> focuses;
+    focuses.swap(m_waitingFocus);
+    for (const auto& t : trees)
+        if (m_windows.count(t.first) != 0)
+            PublishAccessibleTree(t.first, t.second);
+    for (const auto& f : focuses)
+        SetAccessibleFocus(f.first, f.second);
+}
+
+void SdlBackend::PublishAccessibleTree(BackendWindow window, const AccessibleTree& tree) {
+    if (!m_bAtkTried) {
+        // Kept until the bridge starts (PumpAccessibility).
+        if (tree.title.empty() && tree.buttons.empty()) {
+            m_waitingTrees.erase(window);
+            m_waitingFocus.erase(window);
+        } else {
+            m_waitingTrees[window] = tree;
+        }
+        return;
+    }
+    if (!m_atk)
+        return;
+    std::vector<AtkBridge::Button> buttons;
+    for (const AccessibleButton& b : tree.buttons)
+        buttons.push_back(AtkBridge::Button{b.name, b.rcBounds});
+    m_atk->Publish(window, tree.title, buttons);
+}
+
+void SdlBackend::SetAccessibleFocus(BackendWindow window, int nButton) {
+    if (!m_bAtkTried && m_waitingTrees.count(window) != 0)
+        m_waitingFocus[window] = nButton;
+    if (m_atk)
+        m_atk->Focus(window, nButton);
+}
+
+void SdlBackend::Announce(BackendWindow window, const std::string& text) {
+    if (m_atk)
+        m_atk->Announce(window, text);
+}
+
+BackendWindow SdlBackend::InputWindow() const {
+    if (SDL_Window* focus = SDL_GetKeyboardFocus()) {
+        BackendWindow w = Find(SDL_GetWindowID(focus));
+        if (w != kNoBackendWindow)
+            return w;
+    }
+    return m_windows.empty() ? kNoBackendWindow : m_windows.rbegin()->first;
+}
+
+void SdlBackend::QueueGamepadKeys(const std::vector<GamepadKey>& keys) {
+    if (keys.empty())
+        return;
+    BackendWindow window = InputWindow();
+    if (window == kNoBackendWindow)
+        return;
+    for (const GamepadKey& k : keys) {
+        BackendEvent ev;
+        ev.type = BackendEvent::kKeyDown;
+        ev.window = window;
+        ev.key = k.key;
+        ev.bShift = k.bShift;
+        m_pending.push_back(ev);
+    }
 }
 
 RECT SdlBackend::ScreenRect() {
@@ -198,6 +347,8 @@ void SdlBackend::DestroyWindow(BackendWindow window) {
         m_windows.erase(it);
         m_presented.erase(window);
         m_scales.erase(window);
+        m_waitingTrees.erase(window);
+        m_waitingFocus.erase(window);
     }
 }
 
@@ -273,14 +424,25 @@ int64_t SdlBackend::Now() {
 }
 
 BackendEvent SdlBackend::WaitEvent(int64_t deadline) {
+    std::vector<GamepadKey> padKeys;
     for (;;) {
+        PumpAccessibility();
+        if (!m_pending.empty()) {
+            BackendEvent ev = m_pending.front();
+            m_pending.pop_front();
+            return ev;
+        }
         SDL_Event e;
         int got;
         // While a sound plays, wake when it has run out to stop the audio
-        // device, so that an idle launcher wakes for nothing at all.
+        // device, so that an idle launcher wakes for nothing at all; while
+        // a pad's direction is held, wake for its repeat.
         int64_t audioEnd = m_audio.PlayingUntil(Now());
         int64_t until =
             audioEnd >= 0 && (deadline < 0 || audioEnd < deadline) ? audioEnd : deadline;
+        int64_t repeat = m_gamepads ? m_gamepads->NextRepeat() : -1;
+        if (repeat >= 0 && (until < 0 || repeat < until))
+            until = repeat;
         if (until < 0) {
             got = SDL_WaitEvent(&e);
         } else {
@@ -292,9 +454,27 @@ BackendEvent SdlBackend::WaitEvent(int64_t deadline) {
                                            wait > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(wait));
         }
         if (!got) {
+            if (m_gamepads) {
+                padKeys.clear();
+                m_gamepads->Tick(Now(), &padKeys);
+                QueueGamepadKeys(padKeys);
+                if (!m_pending.empty())
+                    continue;
+            }
             if (deadline >= 0 && Now() >= deadline)
                 return BackendEvent{};
             continue; // woken early, or for the audio device: nothing for us
+        }
+        if (m_atk && e.type == m_wakeEvent)
+            continue; // the screen reader asked: answered at the top
+        padKeys.clear();
+        if (m_gamepads && m_gamepads->Handle(e, Now(), &padKeys)) {
+            QueueGamepadKeys(padKeys);
+            if (!m_pending.empty())
+                continue;
+            if (deadline >= 0 && Now() >= deadline)
+                return BackendEvent{};
+            continue;
         }
         BackendEvent ev;
         switch (e.type) {
@@ -343,6 +523,7 @@ BackendEvent SdlBackend::WaitEvent(int64_t deadline) {
                 ev.type = BackendEvent::kKeyDown;
                 ev.window = Find(e.key.windowID);
                 ev.key = vk;
+                ev.bShift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
                 return ev;
             }
             break;
@@ -385,7 +566,19 @@ int SdlBackend::ShowMessageBox(BackendWindow owner, const std::string& text,
             std::vector<std::string> labels = {"OK"};
             if (count == 2)
                 labels.push_back("Cancel");
-            const int pressed = ShowX11MessageBox(display, xOwner, caption, text, labels, nScale);
+            // A box is when a screen reader is needed most: the bridge
+            // starts now if it has not.
+            if (!m_bAtkTried)
+                StartAccessibility();
+            if (m_atk)
+                m_atk->BeginAlert(caption, text);
+            std::function<void()> pump;
+            if (m_atk)
+                pump = [this] { m_atk->Pump(); };
+            const int pressed =
+                ShowX11MessageBox(display, xOwner, caption, text, labels, nScale, pump);
+            if (m_atk)
+                m_atk->EndAlert();
             XCloseDisplay(display);
             if (pressed >= 0)
                 return buttons[pressed].buttonid;

@@ -17,19 +17,31 @@
 //   window's surface again; the window layer repaints only when the surface
 //   is lost (a size change) or before the first picture.
 // - Keys reach the window layer as virtual-key codes: the digits (main row
-//   and keypad, by position) and Escape; Alt+F4 is a close request.
+//   and keypad, by position), Escape, Tab, the arrows, Enter and Space, with
+//   the Shift state; Alt+F4 is a close request.
+// - Game controllers (SdlGamepads.h) give the same keys, to the window with
+//   the keyboard focus (else the window made last); a held direction's
+//   repeat wakes the wait.
 // - The display's scale factor is its horizontal DPI over 96.
+// - Screen readers see the windows' accessible trees through AtkBridge.h,
+//   started once a tree was published and a picture is on screen (so that
+//   its start never delays the first frame), and answered every turn of the
+//   wait; a message box shows there as an alert while it is open (and
+//   starts the bridge, picture or not).
 // - Message boxes on X11 are our own (X11MessageBox.h), centred over their
 //   owner and enlarged by its scale, over a connection of their own; on
 //   other video drivers, or should that fail, SDL's.
 #pragma once
 
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlGamepads.h"
 #include "platform/window/Backend.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 
+class AtkBridge;
 struct SDL_Window;
 struct SDL_Surface;
 
@@ -57,6 +69,10 @@ public:
     int ShowMessageBox(BackendWindow owner, const std::string& text, const std::string& caption,
                        UINT type) override;
 
+    void PublishAccessibleTree(BackendWindow window, const AccessibleTree& tree) override;
+    void SetAccessibleFocus(BackendWindow window, int nButton) override;
+    void Announce(BackendWindow window, const std::string& text) override;
+
     bool PlayWave(const std::string& hostPath) override { return m_audio.PlayWave(hostPath); }
     void PlayDefaultSound() override { m_audio.PlayDefault(); }
     void StopSound() override { m_audio.Stop(); }
@@ -68,6 +84,16 @@ private:
     void SurfaceOrigin(const WindowPlacement& placement, int* px, int* py) const;
     BackendWindow Find(uint32_t sdlWindowId) const;
     SDL_Window* Window(BackendWindow window) const;
+    // Where keys from a pad go: the window with the keyboard focus, else the
+    // window made last; kNoBackendWindow when there is none.
+    BackendWindow InputWindow() const;
+    void QueueGamepadKeys(const std::vector<GamepadKey>& keys);
+    // The screen-reader bridge, tried once (see above), then given the
+    // trees published so far.
+    void StartAccessibility();
+    void PublishWaiting();
+    // Answers the bridge and queues the presses it took.
+    void PumpAccessibility();
 
     std::map<BackendWindow, SDL_Window*> m_windows;
     std::map<BackendWindow, int> m_scales; // each window's scale, for its dialogs
@@ -79,4 +105,12 @@ private:
     bool m_bMetricsKnown = false;
     FrameMetrics m_metrics = {0, 0, 0};
     SdlAudio m_audio;
+    std::unique_ptr<SdlGamepads> m_gamepads;
+    std::deque<BackendEvent> m_pending; // keys from pads and presses, not yet reported
+    std::unique_ptr<AtkBridge> m_atk;
+    bool m_bAtkTried = false;
+    // Trees and focus published before the bridge started.
+    std::map<BackendWindow, AccessibleTree> m_waitingTrees;
+    std::map<BackendWindow, int> m_waitingFocus;
+    uint32_t m_wakeEvent = 0; // SDL's event type for the bridge's wake-ups
 };

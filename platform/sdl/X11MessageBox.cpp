@@ -9,6 +9,8 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <poll.h>
+
 #include <algorithm>
 
 namespace {
@@ -192,7 +194,8 @@ Bool ForBox(Display*, XEvent* e, XPointer arg) {
 } // namespace
 
 int ShowX11MessageBox(Display* d, XID owner, const std::string& title, const std::string& text,
-                      const std::vector<std::string>& labels, int nScale) {
+                      const std::vector<std::string>& labels, int nScale,
+                      const std::function<void()>& pump) {
     if (d == nullptr || labels.empty())
         return -1;
     XFontStruct* font =
@@ -267,7 +270,16 @@ int ShowX11MessageBox(Display* d, XID owner, const std::string& title, const std
     int pressed = -1;
     while (result < 0) {
         XEvent e;
-        XIfEvent(d, &e, ForBox, reinterpret_cast<XPointer>(&box.window));
+        if (pump) {
+            // Wakes now and then to let the caller answer a screen reader.
+            while (!XCheckIfEvent(d, &e, ForBox, reinterpret_cast<XPointer>(&box.window))) {
+                pump();
+                pollfd p = {ConnectionNumber(d), POLLIN, 0};
+                ::poll(&p, 1, kPumpMs);
+            }
+        } else {
+            XIfEvent(d, &e, ForBox, reinterpret_cast<XPointer>(&box.window));
+        }
         switch (e.type) {
         case MapNotify:
             // Without a window manager nobody else gives the box the keys.

@@ -16,6 +16,7 @@
 //   Escape.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ typedef struct _XDisplay Display;
 typedef unsigned long XID;
 
 // Shows the box and waits; the index of the button pressed, or -1 when no
-// box could be shown (then nothing was).
+// box could be shown (then nothing was). `pump`, when given, is called at
+// least every kPumpMs while the box waits.
+const int kPumpMs = 50;
 int ShowX11MessageBox(Display* display, XID owner, const std::string& title,
-                      const std::string& text, const std::vector<std::string>& buttons, int nScale);
+                      const std::string& text, const std::vector<std::string>& buttons, int nScale,
+                      const std::function<void()>& pump = nullptr);

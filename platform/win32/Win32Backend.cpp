@@ -4,8 +4,40 @@
 #include "platform/win32/Win32Backend.h"
 
 #include "platform/win32/Win32Desktop.h"
+#include "platform/window/GamepadKeys.h"
+
+#include <deque>
+#include <map>
 
 namespace {
+
+// XInput's button bits (XINPUT_GAMEPAD_*).
+const unsigned kPadUp = 0x0001;
+const unsigned kPadDown = 0x0002;
+const unsigned kPadLeft = 0x0004;
+const unsigned kPadRight = 0x0008;
+const unsigned kPadBack = 0x0020;
+const unsigned kPadLeftShoulder = 0x0100;
+const unsigned kPadRightShoulder = 0x0200;
+const unsigned kPadA = 0x1000;
+const unsigned kPadB = 0x2000;
+
+GamepadState ToGamepadState(const win32::PadReading& r) {
+    GamepadState s;
+    s.bUp = (r.buttons & kPadUp) != 0;
+    s.bDown = (r.buttons & kPadDown) != 0;
+    s.bLeft = (r.buttons & kPadLeft) != 0;
+    s.bRight = (r.buttons & kPadRight) != 0;
+    s.bA = (r.buttons & kPadA) != 0;
+    s.bB = (r.buttons & kPadB) != 0;
+    s.bBack = (r.buttons & kPadBack) != 0;
+    s.bLeftShoulder = (r.buttons & kPadLeftShoulder) != 0;
+    s.bRightShoulder = (r.buttons & kPadRightShoulder) != 0;
+    s.stickX = r.thumbX;
+    // XInput's stick is positive upwards; ours downwards.
+    s.stickY = r.thumbY <= -32768 ? 32767 : -r.thumbY;
+    return s;
+}
 
 RECT ToRect(const win32::Rect& r) {
     return RECT{r.left, r.top, r.right, r.bottom};
@@ -26,6 +58,8 @@ BackendEvent::Type ToEventType(win32::Input::Kind kind) {
         return BackendEvent::kQuit;
     case win32::Input::kKey:
         return BackendEvent::kKeyDown;
+    case win32::Input::kPress:
+        return BackendEvent::kPress;
     case win32::Input::kNone:
         break;
     }
@@ -65,14 +99,32 @@ public:
 
     int64_t Now() override { return m_desktop->Now(); }
     BackendEvent WaitEvent(int64_t deadline) override {
-        win32::Input in = m_desktop->Wait(deadline);
-        BackendEvent ev;
-        ev.type = ToEventType(in.kind);
-        ev.window = in.window;
-        ev.x = in.x;
-        ev.y = in.y;
-        ev.key = in.key;
-        return ev;
+        for (;;) {
+            if (!m_pending.empty()) {
+                BackendEvent ev = m_pending.front();
+                m_pending.pop_front();
+                return ev;
+            }
+            // Woken for the pads' readings and held directions' repeats.
+            int64_t until = deadline;
+            for (int64_t t : {m_desktop->NextPadRead(), NextRepeat()})
+                if (t >= 0 && (until < 0 || t < until))
+                    until = t;
+            win32::Input in = m_desktop->Wait(until);
+            if (in.kind != win32::Input::kNone) {
+                BackendEvent ev;
+                ev.type = ToEventType(in.kind);
+                ev.window = in.window;
+                ev.x = in.x;
+                ev.y = in.y;
+                ev.key = in.key;
+                ev.bShift = in.shift;
+                return ev;
+            }
+            ReadPads();
+            if (m_pending.empty() && deadline >= 0 && Now() >= deadline)
+                return BackendEvent();
+        }
     }
 
     int ShowMessageBox(BackendWindow owner, const std::string& text, const std::string& caption,
@@ -80,12 +132,65 @@ public:
         return m_desktop->Alert(owner, text, caption, type);
     }
 
+    void PublishAccessibleTree(BackendWindow window, const AccessibleTree& tree) override {
+        std::vector<win32::AccessibleEntry> entries;
+        for (const AccessibleButton& b : tree.buttons)
+            entries.push_back(win32::AccessibleEntry{b.name, FromRect(b.rcBounds)});
+        m_desktop->Publish(window, tree.title, entries);
+    }
+    void SetAccessibleFocus(BackendWindow window, int nButton) override {
+        m_desktop->FocusEntry(window, nButton);
+    }
+    void Announce(BackendWindow window, const std::string& text) override {
+        m_desktop->Announce(window, text);
+    }
+
     bool PlayWave(const std::string& hostPath) override { return m_desktop->PlayWave(hostPath); }
     void PlayDefaultSound() override { m_desktop->PlayDefault(); }
     void StopSound() override { m_desktop->StopSound(); }
 
 private:
+    int64_t NextRepeat() const {
+        int64_t next = -1;
+        for (const auto& p : m_pads) {
+            int64_t t = p.second.NextRepeat();
+            if (t >= 0 && (next < 0 || t < next))
+                next = t;
+        }
+        return next;
+    }
+    // Reads the pads that are due and queues their keys for our window in
+    // the foreground; a pad never acts on a launcher in the background.
+    void ReadPads() {
+        const int64_t now = Now();
+        std::vector<GamepadKey> keys;
+        int64_t due = m_desktop->NextPadRead();
+        if (due >= 0 && now >= due) {
+            std::vector<win32::PadReading> readings;
+            m_desktop->ReadPads(&readings);
+            for (const win32::PadReading& r : readings)
+                m_pads[r.slot].Update(ToGamepadState(r), now, &keys);
+        }
+        for (auto& p : m_pads)
+            p.second.Tick(now, &keys);
+        if (keys.empty())
+            return;
+        int window = m_desktop->ForegroundWindow();
+        if (window == 0)
+            return;
+        for (const GamepadKey& k : keys) {
+            BackendEvent ev;
+            ev.type = BackendEvent::kKeyDown;
+            ev.window = window;
+            ev.key = k.key;
+            ev.bShift = k.bShift;
+            m_pending.push_back(ev);
+        }
+    }
+
     std::unique_ptr<win32::Desktop> m_desktop;
+    std::map<int, GamepadKeys> m_pads;  // by XInput slot
+    std::deque<BackendEvent> m_pending; // keys from pads, not yet reported
 };
 
 } // namespace

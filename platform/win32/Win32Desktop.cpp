@@ -10,6 +10,11 @@
 #include <windows.h>
 
 #include <mmsystem.h>
+#include <ole2.h>
+#include <oleacc.h>
+#include <xinput.h>
+
+#include "platform/win32/Win32Accessible.h"
 
 #include <algorithm>
 #include <cstring>
@@ -107,6 +112,7 @@ struct Desktop::Native {
             in.kind = Input::kKey;
             in.window = id;
             in.key = KeypadDigit(static_cast<unsigned>(wParam), lParam);
+            in.shift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
             self->m_input.push_back(in);
             return 0;
         }
@@ -116,6 +122,13 @@ struct Desktop::Native {
             in.window = id;
             self->m_input.push_back(in);
             return 0; // the caller decides; the window stays until then
+        }
+        case WM_GETOBJECT: {
+            bool bHandled = false;
+            LRESULT r = AnswerGetObject(w->accessible, wParam, lParam, &bHandled);
+            if (bHandled)
+                return r;
+            break;
         }
         case WM_ERASEBKGND:
             if (!w->pixels.empty())
@@ -161,6 +174,16 @@ std::unique_ptr<Desktop> Desktop::Open(std::string* pError) {
     }
     DeclareDpiAware();
     std::unique_ptr<Desktop> desktop(new Desktop());
+    // Gamepads where the system has XInput, in any of its versions.
+    for (const char* dll : {"xinput1_4.dll", "xinput1_3.dll", "xinput9_1_0.dll"}) {
+        if (HMODULE lib = ::LoadLibraryA(dll)) {
+            if (FARPROC fn = ::GetProcAddress(lib, "XInputGetState")) {
+                desktop->m_xinput = reinterpret_cast<void*>(fn);
+                break;
+            }
+            ::FreeLibrary(lib);
+        }
+    }
     LARGE_INTEGER f;
     if (::QueryPerformanceFrequency(&f) && f.QuadPart > 0)
         desktop->m_frequency = f.QuadPart;
@@ -168,10 +191,117 @@ std::unique_ptr<Desktop> Desktop::Open(std::string* pError) {
 }
 
 Desktop::~Desktop() {
-    for (auto& w : m_windows)
+    for (auto& w : m_windows) {
+        Withdraw(w.second);
         ::DestroyWindow(static_cast<HWND>(w.second.hwnd));
+    }
     m_windows.clear();
     ::UnregisterClassA(kWindowClass, ::GetModuleHandleA(NULL));
+    if (m_bComStarted)
+        ::CoUninitialize();
+}
+
+void Desktop::Withdraw(Window& w) {
+    if (!w.accessible)
+        return;
+    // Objects a screen reader still holds answer as disconnected from now on.
+    w.accessible->hwnd = NULL;
+    w.accessible->press = nullptr;
+    w.accessible.reset();
+    ::NotifyWinEvent(EVENT_OBJECT_REORDER, static_cast<HWND>(w.hwnd), OBJID_CLIENT, CHILDID_SELF);
+}
+
+void Desktop::Publish(int window, const std::string& title,
+                      const std::vector<AccessibleEntry>& entries) {
+    Window* w = Find(window);
+    if (w == nullptr)
+        return;
+    HWND hwnd = static_cast<HWND>(w->hwnd);
+    if (title.empty() && entries.empty()) {
+        Withdraw(*w);
+        return;
+    }
+    if (!m_bComStarted) {
+        // Other processes' calls into the tree need an apartment here; a
+        // thread already in one (S_FALSE, or another model) is left as is.
+        HRESULT hr = ::CoInitializeEx(NULL, COINIT_APARTMENTTHREADED);
+        m_bComStarted = hr == S_OK || hr == S_FALSE;
+    }
+    if (!w->accessible) {
+        w->accessible = std::make_shared<AccessibleState>();
+        w->accessible->hwnd = hwnd;
+        w->accessible->press = [this, window](int k) {
+            Input in;
+            in.kind = Input::kPress;
+            in.window = window;
+            in.key = static_cast<unsigned>(k);
+            m_input.push_back(in);
+        };
+    }
+    w->accessible->title = title;
+    w->accessible->entries = entries;
+    if (w->accessible->focus >= static_cast<int>(entries.size()))
+        w->accessible->focus = -1;
+    ::NotifyWinEvent(EVENT_OBJECT_REORDER, hwnd, OBJID_CLIENT, CHILDID_SELF);
+    ::NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, hwnd, OBJID_CLIENT, CHILDID_SELF);
+}
+
+void Desktop::FocusEntry(int window, int index) {
+    Window* w = Find(window);
+    if (w == nullptr || !w->accessible)
+        return;
+    if (index < -1 || index >= static_cast<int>(w->accessible->entries.size()))
+        return;
+    w->accessible->focus = index;
+    ::NotifyWinEvent(EVENT_OBJECT_FOCUS, static_cast<HWND>(w->hwnd), OBJID_CLIENT,
+                     index >= 0 ? ChildIdOf(index) : CHILDID_SELF);
+}
+
+void Desktop::Announce(int window, const std::string& text) {
+    Window* w = Find(window);
+    if (w == nullptr || !w->accessible || text.empty())
+        return;
+    w->accessible->announcement = text;
+    ::NotifyWinEvent(EVENT_SYSTEM_ALERT, static_cast<HWND>(w->hwnd), OBJID_CLIENT,
+                     ChildIdOf(static_cast<int>(w->accessible->entries.size())));
+}
+
+bool Desktop::ReadPads(std::vector<PadReading>* pReadings) {
+    if (m_xinput == nullptr)
+        return false;
+    typedef DWORD(WINAPI * GetStateFn)(DWORD, XINPUT_STATE*);
+    GetStateFn getState = reinterpret_cast<GetStateFn>(m_xinput);
+    const int64_t now = Now();
+    const bool bScan = now >= m_nextScan;
+    if (bScan)
+        m_nextScan = now + kPadScanMs;
+    m_lastRead = now;
+    for (DWORD slot = 0; slot < 4; ++slot) {
+        const unsigned bit = 1u << slot;
+        if (!(m_connected & bit) && !bScan)
+            continue;
+        XINPUT_STATE state;
+        std::memset(&state, 0, sizeof state);
+        if (getState(slot, &state) == ERROR_SUCCESS) {
+            m_connected |= bit;
+            pReadings->push_back(PadReading{static_cast<int>(slot), state.Gamepad.wButtons,
+                                            state.Gamepad.sThumbLX, state.Gamepad.sThumbLY});
+        } else if (m_connected & bit) {
+            m_connected &= ~bit;
+            pReadings->push_back(PadReading{static_cast<int>(slot), 0, 0, 0});
+        }
+    }
+    return true;
+}
+
+int64_t Desktop::NextPadRead() const {
+    if (m_xinput == nullptr)
+        return -1;
+    return m_connected != 0 ? std::min(m_nextScan, m_lastRead + kPadPollMs) : m_nextScan;
+}
+
+int Desktop::ForegroundWindow() {
+    return IdOf(::GetForegroundWindow());
 }
 
 Desktop::Window* Desktop::Find(int window) {
@@ -258,6 +388,7 @@ void Desktop::Close(int window) {
     if (w == nullptr)
         return;
     HWND hwnd = static_cast<HWND>(w->hwnd);
+    Withdraw(*w);
     m_windows.erase(window);
     ::DestroyWindow(hwnd);
     // Input for a window that is gone names nothing.

@@ -23,8 +23,12 @@
 //   system neither stretches (blurs) the window nor lies about sizes; the
 //   scale factor is the primary monitor's DPI over 96 (its effective DPI
 //   where the system can say, else the screen's logical DPI).
-// - Keys come as their virtual-key codes; the keypad's keys with Num Lock
-//   off come as the keypad digits they carry, so the digits work either way.
+// - Keys come as their virtual-key codes, with the Shift state; the keypad's
+//   keys with Num Lock off come as the keypad digits they carry, so the
+//   digits work either way.
+// - With a screen reader's tree published, COM is started on this thread
+//   (an apartment of its own) so that other processes can call into it;
+//   their calls arrive as messages the wait dispatches.
 #pragma once
 
 #include <cstdint>
@@ -55,14 +59,33 @@ struct Input {
         kClick, // left button down at (x, y) in the client area
         kClose, // the user asked to close the window
         kKey,   // a key pressed: `key` is its virtual-key code
-        kQuit   // the session ends
+        kQuit,  // the session ends
+        kPress  // a screen reader pressed entry `key` of the window's tree
     };
     Kind kind = kNone;
     int window = 0;
     int x = 0;
     int y = 0;
     unsigned key = 0;
+    bool shift = false; // kKey: a Shift key was held
 };
+
+// One button of a window's accessible tree.
+struct AccessibleEntry {
+    std::string name; // UTF-8
+    Rect bounds;      // client pixels; right and bottom exclusive
+};
+
+// One XInput pad's state as XInput gives it: its wButtons bits and left
+// thumb stick (up positive).
+struct PadReading {
+    int slot;
+    unsigned buttons;
+    int thumbX;
+    int thumbY;
+};
+
+struct AccessibleState;
 
 class Desktop {
 public:
@@ -102,6 +125,23 @@ public:
     void PlayDefault();
     void StopSound();
 
+    // Screen readers (Win32Accessible.h): the window's tree, replaced
+    // whole; no title and no entries withdraw it.
+    void Publish(int window, const std::string& title, const std::vector<AccessibleEntry>& entries);
+    void FocusEntry(int window, int index);
+    void Announce(int window, const std::string& text);
+
+    // Gamepads through XInput, loaded at run time (xinput1_4, xinput1_3,
+    // xinput9_1_0). Reads the connected pads, and every kPadScanMs looks
+    // for new ones (asking an empty slot is slow); false when XInput is
+    // missing. A pad gone since the last reading is reported once, released.
+    bool ReadPads(std::vector<PadReading>* pReadings);
+    // When the pads are next due: every kPadPollMs while one is connected;
+    // -1 without XInput.
+    int64_t NextPadRead() const;
+    // Our window in the foreground, 0 when none is.
+    int ForegroundWindow();
+
     // The window procedure's way in; not for callers.
     struct Native;
 
@@ -111,11 +151,14 @@ private:
         std::vector<uint32_t> pixels;
         int cx = 0;
         int cy = 0;
+        std::shared_ptr<AccessibleState> accessible; // NULL until a tree is published
     };
 
     Desktop() = default;
     Window* Find(int window);
     int IdOf(void* hwnd) const;
+    // Drops the window's tree; objects handed out answer as disconnected.
+    void Withdraw(Window& w);
     void Draw(const Window& w, void* hdc);
 
     std::map<int, Window> m_windows;
@@ -123,6 +166,15 @@ private:
     int m_creating = 0; // the window CreateWindowEx is making
     std::deque<Input> m_input;
     int64_t m_frequency = 1;
+    bool m_bComStarted = false;
+    // XInput
+    void* m_xinput = nullptr; // its XInputGetState; NULL when missing
+    unsigned m_connected = 0; // bit per slot
+    int64_t m_nextScan = 0;
+    int64_t m_lastRead = 0;
 };
+
+const int64_t kPadPollMs = 16;
+const int64_t kPadScanMs = 2000;
 
 } // namespace win32

@@ -50,13 +50,27 @@ struct BackendEvent {
         kKeyDown,      // a key pressed (or repeating): `key` is its virtual-key code
         kCloseRequest, // the user asked to close the window (close box, keys)
         kExpose,       // the desktop lost the window's pixels: repaint all
-        kQuit          // the session ends: every loop must return
+        kQuit,         // the session ends: every loop must return
+        kPress         // an assistive technology pressed button `key` of the
+                       // window's accessible tree
     };
     Type type = kTimeout;
     BackendWindow window = kNoBackendWindow;
     int x = 0;
     int y = 0;
     UINT key = 0;
+    bool bShift = false; // kKeyDown: a Shift key was held
+};
+
+// A window's accessible tree as a screen reader sees it: a frame named by the
+// title holding one push button per entry, in order.
+struct AccessibleButton {
+    std::string name;
+    RECT rcBounds; // in the desktop's client area of the window; right and bottom exclusive
+};
+struct AccessibleTree {
+    std::string title;
+    std::vector<AccessibleButton> buttons;
 };
 
 // What the window layer did with a timer; reported for observation only.
@@ -111,6 +125,26 @@ public:
     virtual BackendEvent WaitEvent(int64_t deadline) = 0;
     // Observation of the window layer's timers; backends may ignore it.
     virtual void NoteTimer(const TimerNote& note) { (void)note; }
+
+    // --- Assistive technology (optional: nothing by default) ---------------
+    // A backend without a screen-reader bridge ignores all three; one whose
+    // bridge cannot start (no accessibility bus, no library) does the same,
+    // silently.
+    // Replaces the window's accessible tree; no buttons and no title
+    // withdraw it. A press through the tree is reported by WaitEvent as a
+    // kPress event, never acted on inside the backend.
+    virtual void PublishAccessibleTree(BackendWindow window, const AccessibleTree& tree) {
+        (void)window, (void)tree;
+    }
+    // Moves the accessible focus to button `nButton` of the tree (-1: the
+    // window itself) and tells the screen reader; out of range is ignored.
+    virtual void SetAccessibleFocus(BackendWindow window, int nButton) {
+        (void)window, (void)nButton;
+    }
+    // Asks the screen reader to speak `text` now (UTF-8).
+    virtual void Announce(BackendWindow window, const std::string& text) {
+        (void)window, (void)text;
+    }
 
     // --- Dialogs ----------------------------------------------------------
     // Modal message box over `owner` (may be kNoBackendWindow); returns the

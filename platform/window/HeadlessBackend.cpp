@@ -37,13 +37,15 @@ void HeadlessBackend::SetScreen(const RECT& rcScreen, const RECT& rcWorkArea) {
     m_rcWorkArea = rcWorkArea;
 }
 
-void HeadlessBackend::Script(int64_t time, BackendEvent::Type type, int x, int y, UINT key) {
+void HeadlessBackend::Script(int64_t time, BackendEvent::Type type, int x, int y, UINT key,
+                             bool bShift) {
     Scripted s;
     s.time = time;
     s.event.type = type;
     s.event.x = x;
     s.event.y = y;
     s.event.key = key;
+    s.event.bShift = bShift;
     auto it = m_script.end();
     while (it != m_script.begin() && (it - 1)->time > time)
         --it;
@@ -53,8 +55,21 @@ void HeadlessBackend::Script(int64_t time, BackendEvent::Type type, int x, int y
 void HeadlessBackend::ScriptClick(int64_t time, int x, int y) {
     Script(time, BackendEvent::kClick, x, y);
 }
-void HeadlessBackend::ScriptKey(int64_t time, UINT nVirtKey) {
-    Script(time, BackendEvent::kKeyDown, 0, 0, nVirtKey);
+void HeadlessBackend::ScriptKey(int64_t time, UINT nVirtKey, bool bShift) {
+    Script(time, BackendEvent::kKeyDown, 0, 0, nVirtKey, bShift);
+}
+void HeadlessBackend::ScriptPress(int64_t time, int nButton) {
+    Script(time, BackendEvent::kPress, 0, 0, static_cast<UINT>(nButton));
+}
+
+void HeadlessBackend::PublishAccessibleTree(BackendWindow window, const AccessibleTree& tree) {
+    m_trees[window] = tree;
+}
+void HeadlessBackend::SetAccessibleFocus(BackendWindow window, int nButton) {
+    m_focuses.push_back(FocusRecord{m_now, window, nButton});
+}
+void HeadlessBackend::Announce(BackendWindow window, const std::string& text) {
+    m_announcements.push_back(AnnounceRecord{m_now, window, text});
 }
 void HeadlessBackend::ScriptClose(int64_t time) {
     Script(time, BackendEvent::kCloseRequest, 0, 0);

@@ -19,6 +19,8 @@
 //   a timer that never stops cannot keep a loop running for ever.
 // - Message boxes return at once with the configured answer (IDOK by
 //   default, the first button of the box).
+// - Accessible trees, focus moves and announcements are recorded; a
+//   scripted press goes to the top-most open window as a click does.
 // - Processes and documents opened are recorded and neither started nor
 //   opened, unless SetStartProcesses(true): then they are for real (and
 //   still recorded).
@@ -70,6 +72,16 @@ public:
         std::string cwd;
         intptr_t result;
     };
+    struct FocusRecord {
+        int64_t time;
+        BackendWindow window;
+        int nButton;
+    };
+    struct AnnounceRecord {
+        int64_t time;
+        BackendWindow window;
+        std::string text;
+    };
     struct OpenRecord {
         int64_t time;
         std::string target;
@@ -96,8 +108,10 @@ public:
     // --- Script (times in milliseconds on the virtual clock) ---------------
     // (x, y) in the window's surface coordinates.
     void ScriptClick(int64_t time, int x, int y);
-    // A key pressed, by its virtual-key code.
-    void ScriptKey(int64_t time, UINT nVirtKey);
+    // A key pressed, by its virtual-key code, with or without Shift held.
+    void ScriptKey(int64_t time, UINT nVirtKey, bool bShift = false);
+    // A screen reader pressing button k of the window's accessible tree.
+    void ScriptPress(int64_t time, int nButton);
     void ScriptClose(int64_t time);
     void ScriptExpose(int64_t time);
     void ScriptQuit(int64_t time);
@@ -115,6 +129,10 @@ public:
     const std::vector<TimerRecord>& Timers() const { return m_timers; }
     const std::vector<ProcessRecord>& Processes() const { return m_processes; }
     const std::vector<OpenRecord>& Opens() const { return m_opens; }
+    // Each window's accessible tree as last published (withdrawn: empty).
+    const std::map<BackendWindow, AccessibleTree>& AccessibleTrees() const { return m_trees; }
+    const std::vector<FocusRecord>& AccessibleFocuses() const { return m_focuses; }
+    const std::vector<AnnounceRecord>& Announcements() const { return m_announcements; }
     // Close requests and quits the backend made up because nothing was left
     // to do.
     int AutoCloses() const { return m_nAutoCloses; }
@@ -134,6 +152,9 @@ public:
     int64_t Now() override { return m_now; }
     BackendEvent WaitEvent(int64_t deadline) override;
     void NoteTimer(const TimerNote& note) override;
+    void PublishAccessibleTree(BackendWindow window, const AccessibleTree& tree) override;
+    void SetAccessibleFocus(BackendWindow window, int nButton) override;
+    void Announce(BackendWindow window, const std::string& text) override;
     int ShowMessageBox(BackendWindow owner, const std::string& text, const std::string& caption,
                        UINT type) override;
     bool PlayWave(const std::string& hostPath) override;
@@ -148,7 +169,8 @@ private:
         int64_t time;
         BackendEvent event;
     };
-    void Script(int64_t time, BackendEvent::Type type, int x, int y, UINT key = 0);
+    void Script(int64_t time, BackendEvent::Type type, int x, int y, UINT key = 0,
+                bool bShift = false);
     void RecordPresent(BackendWindow window, const WindowInfo& info);
     BackendWindow OpenWindow() const;
     BackendEvent MadeUpEnd();
@@ -174,4 +196,7 @@ private:
     std::vector<TimerRecord> m_timers;
     std::vector<ProcessRecord> m_processes;
     std::vector<OpenRecord> m_opens;
+    std::map<BackendWindow, AccessibleTree> m_trees;
+    std::vector<FocusRecord> m_focuses;
+    std::vector<AnnounceRecord> m_announcements;
 };

@@ -43,6 +43,7 @@
 //   program goes on.
 #pragma once
 
+#include "platform/window/Accessible.h"
 #include "platform/window/Backend.h"
 #include "platform/window/WindowScale.h"
 #include "platform/window/WindowTypes.h"
@@ -91,6 +92,12 @@ struct WindowRecord {
     bool bDirty = false; // painted since last presented
     int cxSurface = 0;
     int cySurface = 0;
+    // Top-level windows only: the accessible tree one of its windows
+    // published (Accessible.h); hAccessible is NULL when there is none.
+    HWND hAccessible = NULL;
+    std::string accessibleTitle;
+    std::vector<AccessibleItem> accessibleItems; // in the publisher's client pixels
+    AccessiblePressFn onAccessiblePress;
 };
 
 class WindowManager {
@@ -160,6 +167,14 @@ public:
     // Presents every surface marked by Present.
     void FlushPresents();
 
+    // --- Assistive technology (WindowAccessible.cpp) -----------------------
+    void PublishAccessible(HWND hWnd, const std::string& title,
+                           const std::vector<AccessibleItem>& items, AccessiblePressFn onPress);
+    void SetAccessibleFocus(HWND hWnd, int nItem);
+    void Announce(HWND hWnd, const std::string& text);
+    // Whether Shift was held for the key message last taken from the queue.
+    bool ShiftDown() const { return m_bShiftDown; }
+
     // Forgets every window, message and timer (for a fresh start in tests).
     void Reset();
 
@@ -189,16 +204,29 @@ private:
     void TakeOutOfSurface(HWND hWnd);
     RECT Decorations(const WindowRecord& rec);
     int64_t NextDeadline() const;
+    // Sends the top-level window's tree to the backend in its current
+    // geometry; an empty one when its publisher is gone.
+    void RefreshAccessible(HWND hTop);
+    // Withdraws the tree `hWnd` published, if any.
+    void WithdrawAccessible(HWND hWnd);
+    // Runs the press handler for a kPress the queue delivered.
+    void PressAccessible(HWND hTop, int nItem);
+
+    struct Posted {
+        MSG msg;
+        bool bShift; // a key message: Shift was held
+    };
 
     std::map<uintptr_t, WindowRecord> m_windows;
     std::vector<HWND> m_topLevels; // in creation order
-    std::deque<MSG> m_posted;
+    std::deque<Posted> m_posted;
     std::vector<Timer> m_timers;
     uintptr_t m_nextHandle = 0x100;
     HWND m_hActive = NULL;
     HWND m_hFocus = NULL;
     bool m_bQuit = false;
     int m_nExitCode = 0;
+    bool m_bShiftDown = false;
 };
 
 // The window procedure entry: runs the handler with the exception policy

@@ -48,7 +48,7 @@ LRESULT WindowManager::Send(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
 BOOL WindowManager::Post(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (hWnd != NULL && Find(hWnd) == NULL)
         return FALSE;
-    m_posted.push_back(MSG{hWnd, message, wParam, lParam, 0});
+    m_posted.push_back(Posted{MSG{hWnd, message, wParam, lParam, 0}, false});
     return TRUE;
 }
 
@@ -109,9 +109,16 @@ void WindowManager::Translate(const BackendEvent& event) {
         HWND hTarget = m_hFocus != NULL && TopLevelOf(m_hFocus) == hTop ? m_hFocus : hTop;
         if (!Find(hTarget)->bEnabled)
             return;
-        Post(hTarget, WM_KEYDOWN, event.key, 1); // a repeat count of one
+        if (Post(hTarget, WM_KEYDOWN, event.key, 1)) // a repeat count of one
+            m_posted.back().bShift = event.bShift;
         break;
     }
+    case BackendEvent::kPress:
+        // As a click: to nobody while the window cannot take input.
+        if (!Find(hTop)->bEnabled || !IsVisible(hTop))
+            return;
+        Post(hTop, WM_ACCESSIBLE_PRESS, event.key, 0);
+        break;
     case BackendEvent::kCloseRequest:
         Post(hTop, WM_CLOSE, 0, 0);
         break;
@@ -149,9 +156,12 @@ bool WindowManager::FindPaint(HWND hWnd, HWND* phFound) {
 BOOL WindowManager::Peek(MSG* pMsg, bool bRemove) {
     DrainBackend();
     if (!m_posted.empty()) {
-        *pMsg = m_posted.front();
-        if (bRemove)
+        *pMsg = m_posted.front().msg;
+        if (bRemove) {
+            if (pMsg->message == WM_KEYDOWN)
+                m_bShiftDown = m_posted.front().bShift;
             m_posted.pop_front();
+        }
         return TRUE;
     }
     if (m_bQuit) {
@@ -196,6 +206,10 @@ LRESULT WindowManager::Dispatch(const MSG& msg) {
     WindowRecord* rec = Find(msg.hwnd);
     if (rec == NULL)
         return 0;
+    if (msg.message == WM_ACCESSIBLE_PRESS) {
+        PressAccessible(msg.hwnd, static_cast<int>(msg.wParam));
+        return 0;
+    }
     if (msg.message != WM_PAINT)
         return Send(msg.hwnd, msg.message, msg.wParam, msg.lParam);
     if (rec->bFrame) {

@@ -128,6 +128,7 @@ void WindowManager::Destroy(HWND hWnd) {
                                   [hWnd](const Timer& t) { return t.hWnd == hWnd; }),
                    m_timers.end());
     Send(hWnd, WM_NCDESTROY, 0, 0);
+    WithdrawAccessible(hWnd);
     rec = Find(hWnd);
     if (rec == NULL)
         return;
@@ -214,6 +215,7 @@ void WindowManager::Move(HWND hWnd, const RECT& rcWindow) {
     TakeOutOfSurface(hWnd);
     rec->rcWindow = rcWindow;
     if (rec->hParent != NULL) {
+        RefreshAccessible(TopLevelOf(hWnd));
         Invalidate(rec->hParent, true);
     } else {
         RECT d = Decorations(*rec);
@@ -227,6 +229,7 @@ void WindowManager::Move(HWND hWnd, const RECT& rcWindow) {
         place.nScale = rec->scale.nScale;
         backend().PlaceWindow(rec->backend, place);
         SizeSurface(*rec, place.cxSurface, place.cySurface);
+        RefreshAccessible(hWnd);
     }
     InvalidateTree(hWnd);
 }
@@ -246,5 +249,6 @@ void WindowManager::FrameChanged(HWND hWnd) {
     if (rec == NULL)
         return;
     TakeOutOfSurface(hWnd);
+    RefreshAccessible(TopLevelOf(hWnd));
     InvalidateTree(hWnd);
 }

@@ -33,13 +33,24 @@ typedef void* HINSTANCE;
 #define WM_KEYDOWN 0x0100
 #define WM_TIMER 0x0113
 #define WM_LBUTTONDOWN 0x0201
+// The window layer's own: a screen reader pressed item wParam of the
+// window's accessible tree (Accessible.h); handled by the window layer.
+#define WM_ACCESSIBLE_PRESS 0x8F01
 
 // Mouse key state carried by WM_LBUTTONDOWN.
 #define MK_LBUTTON 0x0001
 
 // Virtual-key codes carried by WM_KEYDOWN. The digits of the main row are
 // their characters '0' to '9' (0x30 to 0x39); letters 'A' to 'Z'.
+#define VK_TAB 0x09
+#define VK_RETURN 0x0D
+#define VK_SHIFT 0x10
 #define VK_ESCAPE 0x1B
+#define VK_SPACE 0x20
+#define VK_LEFT 0x25
+#define VK_UP 0x26
+#define VK_RIGHT 0x27
+#define VK_DOWN 0x28
 #define VK_NUMPAD0 0x60
 #define VK_NUMPAD9 0x69
 

@@ -3,8 +3,8 @@
 // with no fixture (not even the headless desktop's reset of the window
 // layer) before it.
 #include "tests/support/TestFiles.h"
-#include "tests/view/LauncherData.h"
-#include "tests/window/ChildProbe.h"
+#include "tests/launcher/LauncherData.h"
+#include "tests/platform/window/ChildProbe.h"
 
 #include "app/BRINO.h"
 #include "platform/window/HeadlessBackend.h"

@@ -1,8 +1,8 @@
 // The modal frame and the main frame: the modal run, owners, the size and
 // centring rule, and creation failures.
 #include "tests/support/TestFiles.h"
-#include "tests/view/LauncherData.h"
-#include "tests/window/HeadlessTest.h"
+#include "tests/launcher/LauncherData.h"
+#include "tests/platform/window/HeadlessTest.h"
 
 #include "app/MyFrame.h"
 #include "launcher/MyView.h"

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "tests/support/TestFiles.h"
-#include "tests/view/LauncherData.h"
-#include "tests/window/HeadlessTest.h"
+#include "tests/launcher/LauncherData.h"
+#include "tests/platform/window/HeadlessTest.h"
 
 #include "launcher/MyView.h"
 

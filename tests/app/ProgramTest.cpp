@@ -1,7 +1,7 @@
 // The whole program on the headless desktop: theApp's run over real data
 // and the framework's entry with its exit status.
 #include "tests/app/ProgramFixture.h"
-#include "tests/window/ChildProbe.h"
+#include "tests/platform/window/ChildProbe.h"
 
 #include "app/BRINO.h"
 #include "platform/window/MessageReport.h"

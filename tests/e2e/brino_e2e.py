@@ -680,6 +680,33 @@ def scenario_tools(run):
         fail("brino-check on a short pak: status %d\n%s" % (check.returncode, check.stdout))
 
 
+def scenario_names(run):
+    """brino-check gives the names screen readers get: authored ones from
+    FILES\\BRINO.NAM in the language asked for, and a name derived from a
+    program line in the data's code page (an accented folder name, as the
+    system reads it). Under Wine, the Windows half of the language choice
+    names the interface language as an ISO 639 code, and --lang replaces it."""
+    run.make_data(programs=["PROG\\RUN ME.EXE", "HANDB\xdcCHER\\INDEX.HTM"],
+                  encoding="cp1252")
+    with open(os.path.join(run.dir, "files", "brino.nam"), "wb") as f:
+        f.write("title = Sonnenaufgang\r\n1 = Run me\r\n1.de = Starte mich\r\n".encode())
+    check = run.run_captured(run.program("brino-check", "--json", "--lang", "de", "."),
+                             cwd=run.dir, timeout=60)
+    names = json.loads(check.stdout)["names"]
+    got = (names["title"], [(b["name"], b["source"]) for b in names["buttons"]])
+    want = ("Sonnenaufgang", [("Starte mich", "authored"),
+                               ("Handb\xfccher: index", "derived")])
+    if got != want:
+        fail("brino-check named %r, not %r" % (got, want))
+    if run.wine:
+        probe = run.run_captured(run.program("wine_language_probe"), timeout=60)
+        if not re.fullmatch(r"[a-z]{2,3}", probe.stdout.strip()):
+            fail("the interface language came out as %r" % probe.stdout)
+        probe = run.run_captured(run.program("wine_language_probe", "pt-BR:de"), timeout=60)
+        if probe.stdout.strip() != "pt:de":
+            fail("--lang pt-BR:de gave %r" % probe.stdout)
+
+
 def budget_data(where):
     """FILES\\BRINO.INI for 16 introduction frames and no button, and a pak
     file of a few hundred bytes whose 16 stored entries declare 256 MiB each:
@@ -1391,6 +1418,132 @@ def scenario_disc_image(run):
             forget.returncode, forget.stderr, os.listdir(cache)))
 
 
+def start_access_probe(run, *args):
+    """The screen-reader scenarios' window (tests/e2e/AccessProbe.cpp) in
+    place of the launcher; its output goes where brino's would."""
+    run.out_path = os.path.join(run.dir, "brino-out.txt")
+    run.err_path = os.path.join(run.dir, "brino-err.txt")
+    name, recorder = "brino_access_probe", run.args.recorder
+    if run.wine:
+        name, recorder = "wine_access_probe", "Z:" + recorder.replace("/", "\\")
+    with open(run.out_path, "wb") as out, open(run.err_path, "wb") as err:
+        run.proc = subprocess.Popen(run.program(name, recorder, *args), cwd=run.dir,
+                                    env=run.env(), stdout=out, stderr=err)
+
+
+def probe_window(run):
+    """The probe's window, its picture on screen; its client origin."""
+    win = run.find_window()
+    x, y, _, _ = run.geometry(win)
+    end = time.time() + 20 * run.slow
+    while not close_to(run.pixel(x + 30, y + 190), (0x30, 0x60, 0xC0)):
+        if time.time() > end:
+            fail("the probe's picture did not show")
+        time.sleep(0.1)
+    return win, x, y
+
+
+def atspi(run, *args):
+    """What the screen reader's side (atspi_probe.py, by the python that has
+    pyatspi) reports, as JSON."""
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_probe.py")
+    r = subprocess.run([run.args.atspi_python, script] + list(args), env=run.env(),
+                       capture_output=True, text=True, timeout=90)
+    if r.returncode != 0:
+        fail("atspi_probe.py %s: %s%s" % (" ".join(args), r.stdout, r.stderr))
+    return json.loads(r.stdout)
+
+
+def scenario_screen_reader(run):
+    """Runs under dbus-run-session: the accessibility bus starts on demand.
+    First with a bus that does not exist (the window works as without a
+    screen reader, silently), then with the real one: the tree, a press
+    through its action, a message box as an alert, and the program started."""
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        fail("no D-Bus session: run this scenario under dbus-run-session")
+    if not run.args.atspi_python:
+        fail("--atspi-python is needed here")
+    run.start_display()
+    run.extra_env = {"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(run.dir, "no-bus"),
+                     "AT_SPI_BUS_ADDRESS": None}
+    start_access_probe(run)
+    _, x, y = probe_window(run)
+    run.x("xdotool", "mousemove", "--sync", str(x + 30), str(y + 190), "click", "1")
+    rec = read_record(run)
+    if rec is None or rec.get("argv1") != "Setup":
+        fail("without a bus, a click did not start the program: %r" % rec)
+    if run.wait_exit(10) is None:
+        fail("without a bus, the window did not close")
+    if run.err():
+        fail("without a bus, the window said something: %r" % run.err())
+    os.remove(run.record)
+
+    run.extra_env = {}
+    start_access_probe(run, "box")
+    _, x, y = probe_window(run)
+    tree = atspi(run, "list", "brino_access_probe")
+    expected = [{"frame": "Access probe", "buttons": [
+        {"name": "Setup", "bounds": [x + 20, y + 180, 121, 51], "actions": ["press"],
+         "focused": True},
+        {"name": "Manual", "bounds": [x + 180, y + 180, 121, 51], "actions": ["press"],
+         "focused": False}]}]
+    if tree != expected:
+        fail("the tree is %r, not %r" % (tree, expected))
+    if atspi(run, "press", "brino_access_probe", "Manual") != {"pressed": True}:
+        fail("the press action failed")
+    alert = atspi(run, "alert", "brino_access_probe")
+    if alert["text"] != ["Insert the second disc."]:
+        fail("the message box reads %r" % alert)
+    if read_record(run, timeout=1) is not None:
+        fail("the program started while the message box was open")
+    box = run.find_named(alert["alert"])
+    run.x("xdotool", "windowfocus", "--sync", box)
+    run.x("xdotool", "key", "Return")
+    rec = read_record(run)
+    if rec is None or rec.get("argv1") != "Manual":
+        fail("the press did not start the program: %r" % rec)
+    if run.wait_exit(10) is None:
+        fail("the window did not close after the press")
+
+
+def scenario_msaa(run):
+    """Windows: a client reads the window's buttons through Active
+    Accessibility (AccessibleObjectFromWindow) and presses one with
+    accDoDefaultAction; the program starts."""
+    if not run.wine:
+        fail("msaa runs the Windows programs: give --wine")
+    run.start_display()
+    start_access_probe(run)
+    _, x, y = probe_window(run)
+
+    def client(*args):
+        try:
+            r = run.run_captured(run.program("wine_access_client", "Access probe", *args),
+                                 timeout=120)
+        except subprocess.TimeoutExpired:
+            fail("wine_access_client %s did not finish" % " ".join(args))
+        if r.returncode != 0:
+            fail("wine_access_client %s: %s%s" % (" ".join(args), r.stdout, r.stderr))
+        return [l.strip() for l in r.stdout.splitlines() if "=" in l]
+
+    push_button = 43  # ROLE_SYSTEM_PUSHBUTTON
+    expected = ["client=Access probe;children=2",
+                "button=Setup;%d,%d,121,51;role=%d;action=Press;focused=1"
+                % (x + 20, y + 180, push_button),
+                "button=Manual;%d,%d,121,51;role=%d;action=Press;focused=0"
+                % (x + 180, y + 180, push_button)]
+    lines = client()
+    if lines != expected:
+        fail("the accessible children are %r, not %r" % (lines, expected))
+    if client("press", "Manual")[-1] != "pressed=yes":
+        fail("accDoDefaultAction failed")
+    rec = read_record(run, timeout=20)
+    if rec is None or rec.get("argv1") != "Manual":
+        fail("the press did not start the program: %r" % rec)
+    if run.wait_exit(30) is None:
+        fail("the window did not close after the press")
+
+
 def wine_processes(run):
     """pid -> command line of the processes carrying this run's record path
     (everything Wine starts in this run's session)."""
@@ -1418,7 +1571,9 @@ SCENARIOS = {"click": scenario_click, "close": scenario_close, "bad_pak": scenar
              "missing": scenario_missing, "linux_wine": scenario_linux_wine,
              "open_document": scenario_open_document, "hostile_sound": scenario_hostile_sound,
              "linux_wine_disc": scenario_linux_wine_disc,
-             "shipped_demo": scenario_shipped_demo, "disc_image": scenario_disc_image}
+             "shipped_demo": scenario_shipped_demo, "disc_image": scenario_disc_image,
+             "names": scenario_names,
+             "screen_reader": scenario_screen_reader, "msaa": scenario_msaa}
 
 
 def main():
@@ -1430,6 +1585,7 @@ def main():
     p.add_argument("--shots", default=".")
     p.add_argument("--wine", help="run the Windows executables with this wine command")
     p.add_argument("--linux-bin", help="with --wine: the Linux launcher and brino-pak from here")
+    p.add_argument("--atspi-python", help="screen_reader: a python3 that has pyatspi")
     p.add_argument("scenario", choices=sorted(SCENARIOS))
     args = p.parse_args()
     if not args.recorder and (args.wine or args.scenario != "shipped_demo"):

@@ -12,9 +12,9 @@
 #include "tests/support/FailingNew.h"
 #include "tests/support/ObeyFilePermissions.h"
 #include "tests/support/TestFiles.h"
-#include "tests/view/LauncherData.h"
-#include "tests/window/ChildProbe.h"
-#include "tests/window/HeadlessTest.h"
+#include "tests/launcher/LauncherData.h"
+#include "tests/platform/window/ChildProbe.h"
+#include "tests/platform/window/HeadlessTest.h"
 
 #include "app/BRINO.h"
 #include "launcher/MyView.h"

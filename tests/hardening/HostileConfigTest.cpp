@@ -6,7 +6,7 @@
 // that it judges program paths as the hand-off does.
 #include "tests/support/RunProcess.h"
 #include "tests/support/TestFiles.h"
-#include "tests/view/LauncherData.h"
+#include "tests/launcher/LauncherData.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

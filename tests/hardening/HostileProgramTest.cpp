@@ -2,9 +2,9 @@
 // exactly the file that the path names, with no shell in between, or
 // nothing at all. Runs the whole program on the headless desktop.
 #include "tests/support/TestFiles.h"
-#include "tests/view/LauncherData.h"
-#include "tests/window/ChildProbe.h"
-#include "tests/window/HeadlessTest.h"
+#include "tests/launcher/LauncherData.h"
+#include "tests/platform/window/ChildProbe.h"
+#include "tests/platform/window/HeadlessTest.h"
 
 #include "app/BRINO.h"
 #include "launcher/MyView.h"

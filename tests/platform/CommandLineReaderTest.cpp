@@ -147,6 +147,17 @@ TEST(CommandLineReader, LongTextIsWrappedWithinTheWidth) {
         << help;
 }
 
+TEST(CommandLineReader, AWrappedUsageKeepsEachOptionWithItsValue) {
+    CommandLineReader line("prog", "");
+    std::string a, b, c;
+    line.App().add_option("--first-option", a, "")->type_name("FIRST");
+    line.App().add_option("--second-option", b, "")->type_name("SECOND");
+    line.App().add_option("--third-option", c, "")->type_name("THIRD");
+    EXPECT_EQ("Usage: prog [--first-option FIRST] [--second-option SECOND]\n"
+              "            [--third-option THIRD]\n",
+              line.Usage());
+}
+
 TEST(CommandLineReader, CommandsAreNamedListedAndSuggested) {
     const struct {
         std::vector<const char*> args;

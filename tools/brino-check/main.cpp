@@ -1,15 +1,19 @@
-// brino-check [--json] [--overlay OUT.png] [--memory-limit SIZE] [DIR|IMAGE]:
+// brino-check [--json] [--overlay OUT.png] [--memory-limit SIZE] [--lang LANG] [DIR|IMAGE]:
 // reads DIR/FILES/BRINO.INI (or a disc image's, unpacked into the disc
 // cache as `brino IMAGE` does) exactly as the launcher does and reports what the
 // launcher would use and what would go wrong. Exit status (platform/ExitStatus.h):
 // 0 when the launcher would run as configured, 1 when problems were found, 2 on a
-// usage error or an unreadable directory or file.
+// usage error or an unreadable directory or file. It also shows the names the
+// launcher gives screen readers (NamesCheck.h).
 #include "tools/ToolKit.h"
 #include "tools/brino-check/DataCheck.h"
+#include "tools/brino-check/NamesCheck.h"
 #include "tools/brino-check/Overlay.h"
 
+#include "launcher/core/DerivedNames.h"
 #include "launcher/core/LoadProblem.h"
 #include "launcher/core/MemoryBudget.h"
+#include "launcher/core/UserLanguage.h"
 #include "platform/CodePage.h"
 #include "platform/CommandLineReader.h"
 #include "platform/DiscCache.h"
@@ -61,7 +65,7 @@ nlohmann::ordered_json StartJson(const StartPlan& p) {
 }
 
 // Key names and order are what scripts read; new keys go at the end.
-void PrintJson(const DataCheckReport& r) {
+void PrintJson(const DataCheckReport& r, const NamesReport& names) {
     using toolkit::AnsiJson;
     const CLaunchConfig& c = r.config;
     nlohmann::ordered_json report;
@@ -95,6 +99,7 @@ void PrintJson(const DataCheckReport& r) {
     for (const StartPlan& p : r.starts)
         starts.push_back(StartJson(p));
     report["starts"] = starts;
+    report["names"] = NamesJson(names);
     std::fputs(toolkit::JsonText(report).c_str(), stdout);
 }
 
@@ -108,7 +113,7 @@ std::string StartText(const StartPlan& p) {
 
 // Every text from the data goes through PrintableText: a control character
 // in the configuration could otherwise rewrite the lines printed before it.
-void PrintText(const DataCheckReport& r, const std::string& dir) {
+void PrintText(const DataCheckReport& r, const NamesReport& names, const std::string& dir) {
     const CLaunchConfig& c = r.config;
     auto text = [](const std::string& s) { return PrintableText(s); };
     std::printf("Configuration FILES\\BRINO.INI in %s\n", text(dir).c_str());
@@ -141,6 +146,7 @@ void PrintText(const DataCheckReport& r, const std::string& dir) {
                 std::printf("                    cannot start: %s\n", text(p.problem).c_str());
         }
     }
+    PrintNamesText(names);
     if (!r.messages.empty()) {
         std::printf("Messages the launcher would show while reading:\n");
         for (const std::string& m : r.messages)
@@ -164,10 +170,12 @@ int main(int argc, char** argv) {
                "launcher's own readers and prints the configuration, the message boxes the "
                "launcher would show while reading it, and the problems found: malformed lines, "
                "counts beyond the limits, files that do not exist, and wave files the launcher "
-               "would not play.");
+               "would not play. It also shows the names screen readers are given (from "
+               "FILES\\BRINO.NAM, else derived) and warns about buttons without an authored "
+               "name; warnings leave the exit status alone.");
     CLI::App& app = line.App();
     bool json = false;
-    std::string dir = ".", memoryLimit, overlayPath;
+    std::string dir = ".", memoryLimit, overlayPath, lang;
     app.add_flag("--json", json, "print one JSON object instead of text");
     CLI::Option* pOverlay =
         app.add_option("--overlay", overlayPath,
@@ -181,6 +189,11 @@ int main(int argc, char** argv) {
                        "'brino --memory-limit SIZE' would (512M, 4G, bytes); default 1G, or half "
                        "the physical memory where that is less")
             ->type_name("SIZE");
+    CLI::Option* pLang =
+        app.add_option("--lang", lang,
+                       "show the names in LANG (de, fr:de) as 'brino --lang LANG' would; "
+                       "default: the user's language")
+            ->type_name("LANG");
     app.add_option("DIR", dir,
                    "the data directory, or a disc image (.iso, or .cue with its .bin): that is "
                    "checked in its copy unpacked into the disc cache, where brino runs it from");
@@ -192,6 +205,10 @@ int main(int argc, char** argv) {
     DataCheckReport report;
     if (pLimit->count() > 0 && !ParseMemorySize(memoryLimit, &report.memoryBudget, &error))
         return line.UsageError("--memory-limit: " + error, std::cerr);
+    std::vector<std::string> languages;
+    if (pLang->count() > 0 && !ParseLanguageOption(lang, &languages, &error))
+        return line.UsageError("--lang: " + error, std::cerr);
+    languages = ChosenLanguages(languages);
     // The overlay is always PNG: a name that says otherwise would mislead.
     if (pOverlay->count() > 0 && !toolkit::HasExtension(overlayPath, ".png"))
         return line.UsageError("--overlay writes a PNG picture: give a name ending in .png, not " +
@@ -209,7 +226,7 @@ int main(int argc, char** argv) {
 
     // A disc image is checked in its unpacked copy in the disc cache, the
     // folder `brino IMAGE` runs from.
-    std::string dataDir = dir;
+    std::string dataDir = dir, discTitle;
     if (DiscImage::LooksLikeImage(dir)) {
         DiscFolder folder;
         if (!PrepareDiscFolder(dir, "", StderrDiscProgress(kTool, dir), &folder, &error)) {
@@ -217,6 +234,7 @@ int main(int argc, char** argv) {
             return kExitUsage;
         }
         dataDir = folder.dataDir;
+        discTitle = DeriveDiscTitle(folder);
     }
     std::error_code ec;
     std::filesystem::current_path(dataDir, ec);
@@ -231,14 +249,16 @@ int main(int argc, char** argv) {
         toolkit::PrintError(kTool, DataTextToHost(IniOpenProblem(e)));
         return kExitUsage;
     }
+    const NamesReport names =
+        CheckNames(report, languages, discTitle.empty() ? DeriveCurrentTitle() : discTitle);
     std::string overlayError;
     if (!overlay.empty() && !WriteOverlay(report, overlay, &overlayError)) {
         toolkit::PrintError(kTool, "--overlay: " + overlayError);
         return kExitFailed;
     }
     if (json)
-        PrintJson(report);
+        PrintJson(report, names);
     else
-        PrintText(report, dir);
+        PrintText(report, names, dir);
     return toolkit::StatusFor(report.problems);
 }

@@ -13,6 +13,7 @@
 #include "tools/brino-make/FrameWorkers.h"
 #include "tools/brino-make/Progress.h"
 #include "tools/brino-make/ProjectFile.h"
+#include "tools/brino-make/ProjectNames.h"
 #include "tools/brino-make/Quantizer.h"
 #include "tools/brino-make/SoundSource.h"
 
@@ -399,6 +400,8 @@ bool BuildDataDir(const std::string& projectFile, const std::string& outDir,
     if (!ReadSource(project, project.introSound, &out[2].bytes, &r->problems) ||
         !ReadSource(project, project.pressSound, &out[3].bytes, &r->problems))
         return false;
+    // The names file, when the project names something (ProjectNames.h).
+    AddNamesFile(project, outPath, &out, &r->warnings);
     // Two names for one file would overwrite each other.
     for (size_t i = 0; i < out.size(); ++i)
         for (size_t j = i + 1; j < out.size(); ++j)

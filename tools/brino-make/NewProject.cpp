@@ -22,6 +22,7 @@ const char* const kProject = R"(# A launcher project: build it with
 #   brino-check --overlay areas.png DATADIR
 
 [launcher]
+title = "Sunrise"           # the screen's name, for screen readers and tools
 size = "320x240"            # every frame has this size
 pak = "FILES\\START.PAK"    # where the frames go in the data directory
 method = "lz"               # stored | lz | deflate | smallest
@@ -37,12 +38,17 @@ period = 100                 # also how long the first intro frame stays
 sound = { source = "sounds/press.wav", path = "SOUND\\PRESS.WAV" }
 
 [[button]]                   # up to 10, each with the same number of frames
-name = "Start"
+name = "Start"               # what screen readers call the button
 frames = ["art/start_*.png"]
 area = [110, 180, 210, 215]  # left, top, right, bottom
 # area2 = [-1, -1, -1, -1]   # a second click area; default: the same as area; [-1, -1, -1, -1]: none
 # Programs are not copied: put yours at this path in the data directory.
 program = "PROGRAMS\\START.EXE"
+
+# Names in other languages, chosen by the user's language (or brino --lang):
+# [names.de]
+# title = "Sonnenaufgang"
+# 1 = "Starten"              # button 1
 )";
 
 IndexedPicture ButtonFrame(int j);

@@ -1,6 +1,7 @@
 #include "tools/brino-make/ProjectFile.h"
 
 #include "launcher/core/LaunchConfig.h"
+#include "launcher/core/NamesFile.h"
 
 // toml++ 3.3 checks its parser's state with assertions where NDEBUG is not
 // set, and some malformed table headers ("[[.x]]") break one of them before
@@ -9,6 +10,7 @@
 #define TOML_ASSERT(expr) static_cast<void>(0)
 #include <toml++/toml.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -67,6 +69,20 @@ public:
         }
         *pValue = **node->as_string();
         return true;
+    }
+
+    // A name for the names file, UTF-8 as written; an empty one is no name.
+    void Name(const toml::table& t, const std::string& where, const std::string& key,
+              std::string* pValue) {
+        std::string text;
+        if (!String(t, where, key.c_str(), false, &text) || text.empty())
+            return;
+        const std::string problem = NameProblem(text);
+        if (!problem.empty()) {
+            Problem(t.get(key), where + " " + key, problem);
+            return;
+        }
+        *pValue = text;
     }
 
     // A string that goes into the configuration: single-byte text on one line.
@@ -218,7 +234,8 @@ int LineOf(const toml::node* node, int fallback) {
 }
 
 void ReadLauncher(ProjectReader& r, const toml::table& t, Project* p) {
-    r.Unknown(t, "[launcher]", {"size", "pak", "method", "dither"});
+    r.Unknown(t, "[launcher]", {"title", "size", "pak", "method", "dither"});
+    r.Name(t, "[launcher]", "title", &p->title);
     std::string size;
     if (r.String(t, "[launcher]", "size", false, &size)) {
         int cx = 0, cy = 0;
@@ -350,6 +367,60 @@ std::string ScanText(const std::string& text) {
     return std::string();
 }
 
+// [names.LANGUAGE] tables: each language's title and button names, the
+// buttons counted from 1 up to the project's count.
+void ReadNames(ProjectReader& r, const toml::table& root, Project* p) {
+    const toml::table* names = r.Table(root, "names", false);
+    if (names == nullptr)
+        return;
+    for (auto&& [key, node] : *names) {
+        std::string code(key.str());
+        const std::string where = "[names." + code + "]";
+        if (!IsLanguageCode(code)) {
+            r.Problem(&node, where,
+                      "'" + code +
+                          "' is not a language code (two or three letters: de, fr); the "
+                          "default names are [launcher] title and each button's name");
+            continue;
+        }
+        for (char& c : code)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const toml::table* t = node.as_table();
+        if (t == nullptr) {
+            r.Problem(&node, where, "must be a table");
+            continue;
+        }
+        if (p->languages.count(code) != 0) {
+            r.Problem(&node, where, "'" + code + "' is given twice (codes ignore case)");
+            continue;
+        }
+        ProjectLanguage& language = p->languages[code];
+        language.line = LineOf(&node, 0);
+        const int nButtons = static_cast<int>(p->buttons.size());
+        for (auto&& [nameKey, value] : *t) {
+            const std::string k(nameKey.str());
+            if (k == "title") {
+                r.Name(*t, where, k, &language.title);
+                continue;
+            }
+            int n = 0;
+            if (!k.empty() && k.size() <= 2 && k[0] != '0' &&
+                k.find_first_not_of("0123456789") == k.npos)
+                n = std::stoi(k);
+            if (n < 1 || n > nButtons) {
+                r.Problem(&value, where,
+                          "unknown key '" + k + "' (title, or a button number from 1 to " +
+                              std::to_string(nButtons) + ")");
+                continue;
+            }
+            std::string text;
+            r.Name(*t, where, k, &text);
+            if (!text.empty())
+                language.buttons[n] = text;
+        }
+    }
+}
+
 } // namespace
 
 bool StaysInside(const std::string& path) {
@@ -392,7 +463,7 @@ bool ReadProjectFile(const std::string& path, Project* p, std::vector<std::strin
         pProblems->push_back(at + ": " + std::string(e.description()));
         return false;
     }
-    r.Unknown(root, "", {"launcher", "intro", "press", "button", "start-files"});
+    r.Unknown(root, "", {"launcher", "intro", "press", "button", "start-files", "names"});
 
     if (const toml::table* t = r.Table(root, "launcher", true))
         ReadLauncher(r, *t, p);
@@ -429,7 +500,7 @@ bool ReadProjectFile(const std::string& path, Project* p, std::vector<std::strin
                 b.line = static_cast<int>(t.source().begin.line);
                 const std::string where = "button " + std::to_string(p->buttons.size() + 1);
                 r.Unknown(t, where, {"name", "frames", "area", "area2", "program"});
-                r.String(t, where, "name", false, &b.name);
+                r.Name(t, where, "name", &b.name);
                 r.Frames(t, where, &b.frames);
                 r.Area(t, where, "area", &b.area);
                 b.areaLine = LineOf(t.get("area"), b.line);
@@ -444,12 +515,15 @@ bool ReadProjectFile(const std::string& path, Project* p, std::vector<std::strin
             }
         }
     }
+    ReadNames(r, root, p);
     return r.Ok();
 }
 
 std::string ProjectFileText(const Project& p) {
     std::string s;
     s += "[launcher]\n";
+    if (!p.title.empty())
+        s += "title = " + Quote(p.title, false) + "  # the screen's name for screen readers\n";
     if (p.hasSize)
         s += "size = \"" + std::to_string(p.cxPicture) + "x" + std::to_string(p.cyPicture) + "\"\n";
     s += "pak = " + Quote(p.pak, true) + "\n";
@@ -472,11 +546,19 @@ std::string ProjectFileText(const Project& p) {
     }
     for (const ProjectButton& b : p.buttons) {
         s += "\n[[button]]\n";
-        s += "name = " + Quote(b.name, false) + "\n";
+        if (!b.name.empty())
+            s += "name = " + Quote(b.name, false) + "\n";
         s += "frames = " + FramesText(b.frames) + "\n";
         s += "area = " + AreaText(b.area) + "  # left, top, right, bottom\n";
         s += "area2 = " + AreaText(b.area2) + "\n";
         s += "program = " + Quote(b.program, true) + "\n";
+    }
+    for (const auto& [code, language] : p.languages) {
+        s += "\n[names." + code + "]\n";
+        if (!language.title.empty())
+            s += "title = " + Quote(language.title, false) + "\n";
+        for (const auto& [n, name] : language.buttons)
+            s += std::to_string(n) + " = " + Quote(name, false) + "\n";
     }
     return s;
 }

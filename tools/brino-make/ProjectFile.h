@@ -23,11 +23,17 @@
 //   them.
 // - The optional [start-files] table holds the title and the disc label of
 //   the start files, UTF-8 as written; the start files clean them.
+// - Names (the screen's `title` in [launcher], each button's `name`, and
+//   [names.LANGUAGE] tables with `title` and button numbers as keys) go to
+//   the data's names file as written (UTF-8), so each must be a name that
+//   file holds (launcher/core/NamesFile.h); an empty one is no name.
+//   Language codes are two or three letters, kept in lower case.
 #pragma once
 
 #include "platform/WinTypes.h"
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,9 +42,16 @@ struct ProjectSound {
     std::string path;   // in the data directory, as the configuration holds it
 };
 
+// One [names.LANGUAGE] table: the names in that language.
+struct ProjectLanguage {
+    int line = 0;                       // of its header, for messages
+    std::string title;                  // empty: none in this language
+    std::map<int, std::string> buttons; // by button number, counted from 1
+};
+
 struct ProjectButton {
-    std::string name;
-    int line = 0; // of its [[button]] header, for messages
+    std::string name; // the default name; empty: none
+    int line = 0;     // of its [[button]] header, for messages
     std::vector<std::string> frames;
     RECT area{};
     RECT area2{};
@@ -64,6 +77,8 @@ struct Project {
     // [start-files]: what `build --start-files` names the medium; empty: the
     // output folder's name, and the label the title.
     std::string startTitle, startLabel;
+    std::string title;                                // the screen's default name; empty: none
+    std::map<std::string, ProjectLanguage> languages; // [names.LANGUAGE], by code
 };
 
 // Reads `path`; false with every problem appended to `pProblems`.

@@ -15,6 +15,7 @@
 #include "tools/PngFile.h"
 #include "tools/brino-make/NewProject.h"
 #include "tools/brino-make/ProjectFile.h"
+#include "tools/brino-make/ProjectNames.h"
 
 #include <cctype>
 #include <cstdio>
@@ -227,6 +228,8 @@ bool UnpackDataDir(const std::string& dataDir, const std::string& projectDirIn,
         p.buttons.push_back(b);
     }
     if (!written)
+        return false;
+    if (!UnpackNames(&p, pProblems))
         return false;
 
     // The folder's name goes into a comment line: printable, one line.

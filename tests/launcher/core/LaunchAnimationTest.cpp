@@ -445,8 +445,9 @@ TEST(LaunchAnimation, EachPhaseAnswersEachInput) {
         EXPECT_EQ(c.bMuteAfter, state.bMuteNext);
         EXPECT_EQ(c.bStop, step.bStopTimer);
         EXPECT_EQ(c.nPeriod >= 0, step.bStartTimer);
-        if (step.bStartTimer)
+        if (step.bStartTimer) {
             EXPECT_EQ(c.nPeriod, step.nPeriod);
+        }
         EXPECT_EQ(c.sound, step.sound);
         EXPECT_EQ(c.bShow, step.bShow);
         EXPECT_EQ(c.bHandOff, step.bHandOff);
