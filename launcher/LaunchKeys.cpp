@@ -14,3 +14,24 @@ int ButtonForKey(UINT nVirtKey) {
         return -1;
     return nDigit == 0 ? 9 : nDigit - 1;
 }
+
+bool FocusMoveForKey(UINT nVirtKey, bool bShift, FocusMove* pMove) {
+    switch (nVirtKey) {
+    case VK_TAB:
+        *pMove = bShift ? FocusMove::kPrevious : FocusMove::kNext;
+        return true;
+    case VK_LEFT:
+        *pMove = FocusMove::kLeft;
+        return true;
+    case VK_RIGHT:
+        *pMove = FocusMove::kRight;
+        return true;
+    case VK_UP:
+        *pMove = FocusMove::kUp;
+        return true;
+    case VK_DOWN:
+        *pMove = FocusMove::kDown;
+        return true;
+    }
+    return false;
+}

@@ -6,10 +6,13 @@
 #include "launcher/Handoff.h"
 #include "launcher/LaunchKeys.h"
 #include "launcher/LaunchSessionHost.h"
+#include "launcher/core/FocusRing.h"
 #include "launcher/core/FrameTable.h"
 #include "launcher/core/LaunchMessages.h"
 #include "launcher/core/LoadProblem.h"
 #include "launcher/core/SoundBudget.h"
+#include "launcher/core/UserLanguage.h"
+#include "platform/window/Accessible.h"
 #include "platform/window/FrameWnd.h"
 #include "platform/window/MessageReport.h"
 #include "platform/window/Sound.h"
@@ -33,8 +36,8 @@ private:
 } // namespace
 
 CMyView::CMyView()
-    : m_nFrame(-1), m_nSelected(-1), m_nTimer(0), m_apDib(), m_bMuteNext(TRUE), m_animation(*this),
-      m_pSession(&m_ownSession) {}
+    : m_nFrame(-1), m_nSelected(-1), m_nTimer(0), m_apDib(), m_bMuteNext(TRUE), m_nFocus(-1),
+      m_bFocusShown(FALSE), m_animation(*this), m_pSession(&m_ownSession) {}
 
 CMyView::~CMyView() {
     for (CNewDib*& pDib : m_apDib) {
@@ -65,7 +68,28 @@ int CMyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         MessageBox(INI_ERROR_TEXT, NULL, MB_OK);
         return -1;
     }
-    return LoadFrames() ? 0 : -1;
+    if (!LoadFrames())
+        return -1;
+    PublishButtons();
+    return 0;
+}
+
+void CMyView::PublishButtons() {
+    m_names = LoadScreenNames(*this, ChosenLanguages(m_pSession->languages));
+    std::vector<AccessibleItem> items;
+    for (int k = 0; k < m_nButtons && k < static_cast<int>(m_names.buttons.size()); ++k) {
+        AccessibleItem item;
+        item.name = m_names.buttons[k].name;
+        // Where the focus ring goes; a button without a place is still
+        // offered (a press or a digit reaches it), at no place.
+        const FocusAreas areas{m_aButtons[k].rcArea1, m_aButtons[k].rcArea2};
+        if (!FocusPlace(areas, m_cxPicture, m_cyPicture, &item.rcItem))
+            item.rcItem = RECT{0, 0, -1, -1};
+        items.push_back(item);
+    }
+    AfxPublishAccessible(this, m_names.title, items, [this](int k) {
+        Feed([this, k](AnimationState& state) { return m_animation.Press(state, k); });
+    });
 }
 
 BOOL CMyView::LoadFrames() {
@@ -107,8 +131,12 @@ void CMyView::Carry(const AnimationStep& step) {
         sndPlaySound(m_szIntroSound, SND_ASYNC);
     else if (step.sound == AnimationStep::kButtonSound)
         sndPlaySound(m_szButtonSound, SND_ASYNC);
-    if (step.bShow)
+    if (step.bShow || step.bFocusMoved)
         Invalidate(TRUE);
+    if (step.bFocusMoved)
+        AfxSetAccessibleFocus(this, m_nFocus);
+    if (step.nChosen >= 0 && step.nChosen < static_cast<int>(m_names.buttons.size()))
+        AfxAnnounce(this, "Starting " + m_names.buttons[step.nChosen].name);
     if (step.bHandOff)
         HandOffToProgram(this, m_aButtons[m_nSelected].szProgram, *m_pSession);
     if (step.bClose) {
@@ -125,10 +153,14 @@ template <class Input> void CMyView::Feed(Input input) {
     state.nFrame = m_nFrame;
     state.nSelected = m_nSelected;
     state.bMuteNext = m_bMuteNext != FALSE;
+    state.nFocus = m_nFocus;
+    state.bFocusShown = m_bFocusShown != FALSE;
     const AnimationStep step = input(state);
     m_nFrame = state.nFrame;
     m_nSelected = state.nSelected;
     m_bMuteNext = state.bMuteNext ? TRUE : FALSE;
+    m_nFocus = state.nFocus;
+    m_bFocusShown = state.bFocusShown ? TRUE : FALSE;
     Carry(step);
 }
 
@@ -152,6 +184,37 @@ void CMyView::OnDraw(CDC* pDC) {
     if (pOldBitmap != NULL)
         memDC.SelectObject(pOldBitmap);
     memDC.DeleteDC();
+    DrawFocusRing(pDC);
+}
+
+void CMyView::GetShownSize(int* pcx, int* pcy) const {
+    // In a window the view's edge hides the picture's last columns and rows.
+    RECT rc;
+    GetClientRect(&rc);
+    *pcx = rc.right < m_cxPicture ? rc.right : m_cxPicture;
+    *pcy = rc.bottom < m_cyPicture ? rc.bottom : m_cyPicture;
+}
+
+void CMyView::DrawFocusRing(CDC* pDC) const {
+    AnimationState state;
+    state.nFrame = m_nFrame;
+    state.nSelected = m_nSelected;
+    state.nFocus = m_nFocus;
+    state.bFocusShown = m_bFocusShown != FALSE;
+    if (!m_animation.ShowsFocus(state) || m_nFocus >= m_nButtons)
+        return;
+    int cx = 0, cy = 0;
+    GetShownSize(&cx, &cy);
+    const FocusAreas areas{m_aButtons[m_nFocus].rcArea1, m_aButtons[m_nFocus].rcArea2};
+    const FocusRing ring = FocusRingFor(areas, cx, cy);
+    for (int i = 0; i < ring.nOutlines; ++i) {
+        RECT strips[4];
+        OutlineStrips(ring.outlines[i], strips);
+        for (const RECT& r : strips)
+            if (r.right > r.left && r.bottom > r.top)
+                pDC->BitBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, NULL, 0, 0,
+                            ring.outlines[i].bLight ? WHITENESS : BLACKNESS);
+    }
 }
 
 BOOL CMyView::OnEraseBkgnd(CDC*) {
@@ -179,9 +242,18 @@ void CMyView::OnLButtonDown(UINT nFlags, CPoint point) {
 
 void CMyView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     // A message box is modal: no key reaches the view while one is open.
-    const int nButton = ButtonForKey(nChar);
-    const bool bEscape = nChar == VK_ESCAPE;
-    Feed([&](AnimationState& state) { return m_animation.Key(state, nButton, bEscape); });
+    int cx = 0, cy = 0;
+    GetShownSize(&cx, &cy);
+    FocusMove move;
+    if (FocusMoveForKey(nChar, GetKeyState(VK_SHIFT) < 0, &move)) {
+        Feed([&](AnimationState& state) { return m_animation.MoveFocus(state, move, cx, cy); });
+    } else if (nChar == VK_RETURN || nChar == VK_SPACE) {
+        Feed([this](AnimationState& state) { return m_animation.PressFocused(state); });
+    } else {
+        const int nButton = ButtonForKey(nChar);
+        const bool bEscape = nChar == VK_ESCAPE;
+        Feed([&](AnimationState& state) { return m_animation.Key(state, nButton, bEscape); });
+    }
     CView::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 

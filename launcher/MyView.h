@@ -15,13 +15,23 @@
 // - The destructor deletes every picture in the table, whatever the counts
 //   say: a configuration refused after reading may hold counts that do not
 //   describe the table.
-// - The run's settings (the memory budget, the dry run) come from the
-//   frame when it is a CLaunchSessionHost; otherwise the defaults hold.
+// - The run's settings (the memory budget, the dry run, the languages)
+//   come from the frame when it is a CLaunchSessionHost; otherwise the
+//   defaults hold.
+// - Once loaded, the view offers its buttons to screen readers by name
+//   (ScreenNames.h) at their focus places, and a screen reader's press acts
+//   as a click while the screen waits. A chosen button is announced as
+//   "Starting NAME".
+// - The keyboard focus (LaunchAnimation.h) is drawn as a ring of two
+//   outlines (FocusRing.h) over the frame on screen, only while the screen
+//   waits and only after the first focus key: until then every paint is the
+//   frame alone.
 #pragma once
 
 #include "launcher/core/LaunchAnimation.h"
 #include "launcher/core/LaunchConfig.h"
 #include "launcher/core/LaunchSession.h"
+#include "launcher/core/ScreenNames.h"
 #include "platform/window/View.h"
 
 class CNewDib;
@@ -43,6 +53,10 @@ public:
     // Silences every second advance of a button animation; TRUE for a new
     // screen.
     BOOL m_bMuteNext;
+    // The keyboard focus: the focused button (-1: none) and whether a focus
+    // key has shown it.
+    int m_nFocus;
+    BOOL m_bFocusShown;
 
     // Slots filled from the pak file: I + N * F.
     int GetSlotCount() const;
@@ -65,8 +79,14 @@ private:
     // Feeds the animation one input and carries out its step.
     template <class Input> void Feed(Input input);
     void Carry(const AnimationStep& step);
+    // Offers the buttons to screen readers.
+    void PublishButtons();
+    // The picture as far as it shows in the view.
+    void GetShownSize(int* pcx, int* pcy) const;
+    void DrawFocusRing(CDC* pDC) const;
 
     CLaunchAnimation m_animation;
     LaunchSession m_ownSession;
     LaunchSession* m_pSession;
+    ScreenNames m_names;
 };

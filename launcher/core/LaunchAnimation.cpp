@@ -72,6 +72,7 @@ AnimationStep CLaunchAnimation::Choose(AnimationState& state, int k) const {
     state.nFrame = k * m_config.m_nButtonFrames + m_config.m_nIntroFrames;
     step.sound = AnimationStep::kButtonSound;
     step.bShow = true;
+    step.nChosen = k;
     // Replaces a tick still due from the introduction.
     step.bStartTimer = true;
     step.nPeriod = m_config.m_nButtonPeriod;
@@ -98,4 +99,40 @@ AnimationStep CLaunchAnimation::Key(AnimationState& state, int nButton, bool bEs
     // As the close box: the frame's close handling, nothing started.
     step.bClose = bEscape;
     return step;
+}
+
+std::vector<FocusAreas> CLaunchAnimation::Areas() const {
+    std::vector<FocusAreas> areas;
+    for (int k = 0; k < m_config.m_nButtons && k < MAX_BUTTONS; ++k)
+        areas.push_back(FocusAreas{m_config.m_aButtons[k].rcArea1, m_config.m_aButtons[k].rcArea2});
+    return areas;
+}
+
+AnimationStep CLaunchAnimation::MoveFocus(AnimationState& state, FocusMove move, int cxShown,
+                                          int cyShown) const {
+    AnimationStep step;
+    if (Phase(state) != AnimationPhase::kWaiting || m_config.m_nButtons <= 0)
+        return step;
+    const int nFocus = NextFocus(Areas(), state.nFocus, move, cxShown, cyShown);
+    step.bFocusMoved = nFocus != state.nFocus || !state.bFocusShown;
+    state.nFocus = nFocus;
+    state.bFocusShown = true;
+    return step;
+}
+
+AnimationStep CLaunchAnimation::PressFocused(AnimationState& state) const {
+    if (Phase(state) != AnimationPhase::kWaiting || !state.bFocusShown || state.nFocus < 0 ||
+        state.nFocus >= m_config.m_nButtons)
+        return AnimationStep();
+    return Choose(state, state.nFocus);
+}
+
+AnimationStep CLaunchAnimation::Press(AnimationState& state, int k) const {
+    if (Phase(state) != AnimationPhase::kWaiting || k < 0 || k >= m_config.m_nButtons)
+        return AnimationStep();
+    return Choose(state, k);
+}
+
+bool CLaunchAnimation::ShowsFocus(const AnimationState& state) const {
+    return state.bFocusShown && state.nFocus >= 0 && Phase(state) == AnimationPhase::kWaiting;
 }

@@ -23,10 +23,18 @@
 // runs per screen. The button sound alternates: the first advance of a
 // button animation is silent, the next sounds, and so on; the alternation
 // is the machine's own and begins silent for every screen.
+//
+// The keyboard focus (SpatialNavigation.h) moves only while Waiting: Tab,
+// Shift+Tab and the arrows move it (the first such key shows it, and it
+// stays shown while the screen waits), Enter and Space choose the focused
+// button as a click would. Before the first of them nothing shows it.
 #pragma once
 
 #include "launcher/core/LaunchConfig.h"
+#include "launcher/core/SpatialNavigation.h"
 #include "platform/WinTypes.h"
+
+#include <vector>
 
 enum class AnimationPhase { kLoaded, kIntroduction, kWaiting, kButton, kLastFrame };
 
@@ -39,9 +47,11 @@ struct AnimationStep {
     bool bStartTimer = false;
     int nPeriod = 0; // milliseconds, with bStartTimer
     Sound sound = kNoSound;
-    bool bShow = false;    // the slot on screen changed
-    bool bHandOff = false; // start the chosen button's program
-    bool bClose = false;   // close the screen, nothing started
+    bool bShow = false;       // the slot on screen changed
+    bool bHandOff = false;    // start the chosen button's program
+    bool bClose = false;      // close the screen, nothing started
+    int nChosen = -1;         // the button just chosen, for its announcement
+    bool bFocusMoved = false; // the focus moved or first showed: repaint it
 };
 
 // The animation's state; the view keeps it in its members.
@@ -49,6 +59,8 @@ struct AnimationState {
     int nFrame = -1;
     int nSelected = -1;
     bool bMuteNext = true;
+    int nFocus = -1;          // the focused button; -1: none yet
+    bool bFocusShown = false; // a focus key was pressed
 };
 
 class CLaunchAnimation {
@@ -65,6 +77,18 @@ public:
     AnimationStep Click(AnimationState& state, POINT point) const;
     // A key: the button it names (-1: none; LaunchKeys.h), or Escape.
     AnimationStep Key(AnimationState& state, int nButton, bool bEscape) const;
+    // A focus key while Waiting: moves the focus (and shows it). The picture
+    // is cx x cy as far as it shows.
+    AnimationStep MoveFocus(AnimationState& state, FocusMove move, int cxShown, int cyShown) const;
+    // Enter or Space while Waiting: the focused button, if any, is chosen.
+    AnimationStep PressFocused(AnimationState& state) const;
+    // A press from outside (a screen reader) of button k while Waiting.
+    AnimationStep Press(AnimationState& state, int k) const;
+    // Whether the focus ring shows: focus keys were pressed and the screen
+    // still waits.
+    bool ShowsFocus(const AnimationState& state) const;
+    // The buttons' areas, as the focus judges them.
+    std::vector<FocusAreas> Areas() const;
 
 private:
     AnimationStep Choose(AnimationState& state, int k) const;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct LaunchSession {
     // The memory budget of decoded pictures (MemoryBudget.h); 0: the default.
@@ -14,6 +16,9 @@ struct LaunchSession {
     bool bDryRun = false;
     // Set by a dry run whose start would fail: the exit status says so too.
     bool bDryRunFailed = false;
+    // The languages to pick the screen's names in, best first (--lang);
+    // empty: the user's (UserLanguage.h).
+    std::vector<std::string> languages;
 
     // nPictureBudget, or DefaultPictureBudget() when it is 0.
     uint64_t PictureBudget() const;

@@ -947,6 +947,19 @@ def scenario_key2(run):
     wait_for_program(run)
 
 
+def scenario_focus_keys(run):
+    """Without a mouse or digits: Tab Tab Return while waiting moves the focus
+    to the second button and presses it; its animation plays and its program
+    starts."""
+    win, x, y = start_screen(run)
+    probe = picture_probe(x, y)
+    watch(run, *probe, stop=lambda s: close_to(s[-1], INTRO[-1]), timeout=15)
+    focus(run, win)
+    run.x("xdotool", "key", "Tab", "Tab", "Return")
+    expect_frames(run, probe, BUTTON_FRAMES[1], "button 2's frames", timeout=10)
+    wait_for_program(run)
+
+
 def scenario_escape(run):
     """Escape while waiting closes the launcher; nothing is started."""
     win, x, y = start_screen(run)
@@ -1563,7 +1576,7 @@ def wine_processes(run):
 
 SCENARIOS = {"click": scenario_click, "close": scenario_close, "bad_pak": scenario_bad_pak,
              "tools": scenario_tools, "scale2": scenario_scale2, "fullscreen": scenario_fullscreen,
-             "key2": scenario_key2, "escape": scenario_escape, "dry_run": scenario_dry_run,
+             "key2": scenario_key2, "focus_keys": scenario_focus_keys, "escape": scenario_escape, "dry_run": scenario_dry_run,
              "dry_run_fails": scenario_dry_run_fails, "accents": scenario_accents,
              "no_sound": scenario_no_sound, "box_scale": scenario_box_scale,
              "command_line": scenario_command_line, "messages": scenario_messages,

@@ -1,5 +1,7 @@
 // The launcher's keys: the digit keys as a choice of button while the screen
-// waits, Escape as a close, and nothing at any other time.
+// waits, the focus keys (Tab, Shift+Tab, arrows; Enter and Space press),
+// Escape as a close, and nothing at any other time; a screen reader's
+// press and the tree it reads.
 #include "tests/launcher/ViewHarness.h"
 
 #include "launcher/LaunchKeys.h"
@@ -76,6 +78,110 @@ TEST_F(ViewKeysTest, EscapeWhileWaitingClosesTheScreenAndStartsNothing) {
     EXPECT_EQ(-1, host.m_pView->m_nSelected);
     EXPECT_TRUE(desktop.Processes().empty());
     EXPECT_EQ(0, desktop.AutoCloses());
+}
+
+// The view's surface pixel at picture (x, y): the frame's 2-pixel border
+// comes first.
+DWORD PictureAt(const HeadlessBackend& desktop, int x, int y) {
+    const auto& p = desktop.Presents().back();
+    return p.pixels[(y + 2) * p.cx + x + 2] & 0xFFFFFF;
+}
+
+TEST_F(ViewKeysTest, TabTabEnterPressesTheSecondButtonAndAnnouncesIt) {
+    Start();
+    desktop.ScriptKey(300, VK_TAB);
+    desktop.ScriptKey(310, VK_TAB);
+    desktop.ScriptKey(320, VK_RETURN);
+    Run();
+    EXPECT_EQ(1, host.m_pView->m_nSelected);
+    EXPECT_THAT(ButtonSounds(), ElementsAre(320, 440));
+    EXPECT_EQ(1, host.m_nCloses); // the hand-off's
+    ASSERT_EQ(1u, desktop.Announcements().size());
+    EXPECT_EQ("Starting Install: setup", desktop.Announcements()[0].text);
+    std::vector<int> focuses;
+    for (const auto& f : desktop.AccessibleFocuses())
+        focuses.push_back(f.nButton);
+    EXPECT_THAT(focuses, ElementsAre(0, 1));
+}
+
+TEST_F(ViewKeysTest, FocusKeysMoveOnlyWhileWaitingAndShiftTabGoesBack) {
+    const struct {
+        std::vector<std::pair<UINT, bool>> keys; // at 300, 310, ...; (key, shift)
+        int nSelected;
+    } cases[] = {
+        {{{VK_TAB, true}, {VK_SPACE, false}}, 1}, // Shift+Tab first: the last
+        {{{VK_TAB, false}, {VK_TAB, false}, {VK_TAB, false}, {VK_RETURN, false}}, 0}, // wraps
+        {{{VK_RIGHT, false}, {VK_RIGHT, false}, {VK_RETURN, false}}, 1},
+        {{{VK_RIGHT, false}, {VK_RIGHT, false}, {VK_LEFT, false}, {VK_RETURN, false}}, 0},
+        {{{VK_RETURN, false}}, -1}, // nothing focused yet: nothing pressed
+    };
+    for (const auto& c : cases) {
+        Restart();
+        Start();
+        desktop.ScriptKey(100, VK_TAB); // the introduction: ignored
+        int64_t t = 300;
+        for (const auto& k : c.keys)
+            desktop.ScriptKey(t += 10, k.first, k.second);
+        desktop.ScriptQuit(1000);
+        Run();
+        EXPECT_EQ(c.nSelected, host.m_pView->m_nSelected) << c.keys.size();
+    }
+}
+
+TEST_F(ViewKeysTest, TheRingShowsOnlyAfterTheFirstFocusKeyAndOnlyWhileWaiting) {
+    // A run without keys: every paint is the frame alone.
+    desktop.KeepPresentHistory(true);
+    Start();
+    desktop.ScriptQuit(500);
+    Run();
+    const std::vector<DWORD> untouched = desktop.Presents().back().pixels;
+
+    Restart();
+    desktop.KeepPresentHistory(true);
+    Start();
+    desktop.ScriptKey(400, VK_TAB);
+    desktop.ScriptKey(410, VK_TAB);
+    desktop.ScriptQuit(500);
+    Run();
+    // Before the key the screen is the same, pixel for pixel.
+    std::vector<DWORD> beforeKey;
+    for (const auto& p : desktop.Presents())
+        if (p.time < 400)
+            beforeKey = p.pixels;
+    EXPECT_EQ(untouched, beforeKey);
+    // Around button 2's area (20, 10)-(29, 19): white against it, black
+    // outside that; its own pixels untouched.
+    EXPECT_EQ(0xFFFFFFu, PictureAt(desktop, 19, 14));
+    EXPECT_EQ(0xFFFFFFu, PictureAt(desktop, 30, 14));
+    EXPECT_EQ(0x000000u, PictureAt(desktop, 17, 14));
+    EXPECT_EQ(0x000000u, PictureAt(desktop, 25, 7));
+    EXPECT_EQ(untouched[(14 + 2) * desktop.Presents().back().cx + 25 + 2] & 0xFFFFFF,
+              PictureAt(desktop, 25, 14));
+    EXPECT_NE(untouched, desktop.Presents().back().pixels);
+
+    // Chosen, the screen no longer waits: the ring goes with the next frame.
+    Restart();
+    desktop.KeepPresentHistory(true);
+    Start();
+    desktop.ScriptKey(400, VK_TAB);
+    desktop.ScriptKey(410, VK_TAB);
+    desktop.ScriptKey(420, VK_RETURN);
+    Run();
+    EXPECT_NE(0xFFFFFFu, PictureAt(desktop, 19, 14));
+}
+
+TEST_F(ViewKeysTest, AScreenReaderSeesNamedButtonsAndItsPressIsAClickWhileWaiting) {
+    Start();
+    desktop.ScriptPress(100, 0); // the introduction: ignored
+    desktop.ScriptPress(300, 1);
+    Run();
+    ASSERT_EQ(1u, desktop.AccessibleTrees().size());
+    const AccessibleTree& tree = desktop.AccessibleTrees().begin()->second;
+    ASSERT_EQ(2u, tree.buttons.size());
+    EXPECT_EQ("Install: setup", tree.buttons[1].name);
+    EXPECT_FALSE(tree.title.empty());
+    EXPECT_EQ(1, host.m_pView->m_nSelected);
+    EXPECT_THAT(ButtonSounds(), ElementsAre(300, 420));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The view's creation: configuration, the frame table from the pak file,
 // its failures; closing at any moment.
-#include "tests/support/FailingNew.h"
 #include "tests/launcher/ViewHarness.h"
+#include "tests/support/FailingNew.h"
 
 #include "image/Newdib.h"
 #include "platform/FaultInjection.h"

@@ -479,4 +479,32 @@ TEST(LaunchAnimation, AWholeRunEndsInOneHandOff) {
     EXPECT_EQ("0 1i 2i 2 8b 9 10b 11 12b 12H ", trace);
 }
 
+// The focus moves and shows only while waiting; Enter presses only a shown
+// focus; a screen reader's press is a click.
+TEST(LaunchAnimation, TheFocusLivesOnlyWhileWaiting) {
+    const CLaunchConfig config = TwoButtons();
+    const CLaunchAnimation animation(config);
+    AnimationState intro;
+    intro.nFrame = 1;
+    EXPECT_FALSE(animation.MoveFocus(intro, FocusMove::kNext, 64, 64).bFocusMoved);
+    EXPECT_EQ(-1, intro.nFocus);
+
+    AnimationState waiting;
+    waiting.nFrame = 2;
+    EXPECT_EQ(-1, animation.PressFocused(waiting).nChosen); // nothing focused yet
+    EXPECT_FALSE(animation.ShowsFocus(waiting));
+    EXPECT_TRUE(animation.MoveFocus(waiting, FocusMove::kPrevious, 64, 64).bFocusMoved);
+    EXPECT_EQ(1, waiting.nFocus);
+    EXPECT_TRUE(animation.ShowsFocus(waiting));
+    const AnimationStep pressed = animation.PressFocused(waiting);
+    EXPECT_EQ(1, pressed.nChosen);
+    EXPECT_EQ(5, waiting.nFrame);
+    EXPECT_FALSE(animation.ShowsFocus(waiting)); // no longer waiting
+
+    AnimationState reader;
+    reader.nFrame = 2;
+    EXPECT_EQ(-1, animation.Press(reader, 2).nChosen); // no such button
+    EXPECT_EQ(0, animation.Press(reader, 0).nChosen);
+}
+
 } // namespace
