@@ -4,6 +4,7 @@
 
 #include "app/DiscImageFolder.h"
 #include "launcher/core/MemoryBudget.h"
+#include "launcher/core/UserLanguage.h"
 #include "platform/CommandLineReader.h"
 
 #include <filesystem>
@@ -29,6 +30,7 @@ bool ParseScale(const std::string& text, int* pnScale) {
 struct Parsed {
     std::string scale = "auto";
     std::string memoryLimit; // empty: not given
+    std::string lang;        // empty: not given
 };
 
 void AddOptions(CLI::App& app, LaunchOptions& options, Parsed& parsed) {
@@ -61,6 +63,17 @@ void AddOptions(CLI::App& app, LaunchOptions& options, Parsed& parsed) {
                 return ParseMemorySize(text, &n, &error) ? std::string() : error;
             },
             "", "size"));
+    app.add_option("--lang", parsed.lang,
+                   "pick the screen's names in LANG (de, de_DE.UTF-8, or several, best first: "
+                   "fr:de) instead of the user's languages")
+        ->type_name("LANG")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                std::vector<std::string> languages;
+                std::string error;
+                return ParseLanguageOption(text, &languages, &error) ? std::string() : error;
+            },
+            "", "lang"));
     app.add_option("--cache", options.cacheDir,
                    "unpack disc images into DIR instead of $XDG_CACHE_HOME/brino/discs")
         ->type_name("DIR");
@@ -91,6 +104,8 @@ EarlyExit ParseCommandLine(int argc, const char* const* argv, LaunchOptions* pOp
     std::string error;
     if (!parsed.memoryLimit.empty())
         ParseMemorySize(parsed.memoryLimit, &options.nMemoryLimit, &error);
+    if (!parsed.lang.empty())
+        ParseLanguageOption(parsed.lang, &options.languages, &error);
     *pOptions = options;
     return std::nullopt;
 }

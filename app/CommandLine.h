@@ -1,6 +1,6 @@
 // brino's command line:
 //     brino [--scale N|auto] [--fullscreen] [--mute] [--dry-run]
-//           [--memory-limit SIZE] [--cache DIR] [DIR|IMAGE]
+//           [--memory-limit SIZE] [--lang LANG] [--cache DIR] [DIR|IMAGE]
 //     brino [--cache DIR] --forget IMAGE
 //     brino --help | --version
 // parsed with CLI11 into LaunchOptions, and the change into DIR.
@@ -15,6 +15,8 @@
 // - --scale takes 1 to 8 or "auto" (the default). With --fullscreen the
 //   picture is drawn at the largest scale that fits the screen; a --scale N
 //   given as well is the most it may use.
+// - --lang takes the languages to pick the screen's names in, best first
+//   (launcher/core/UserLanguage.h); the user's own otherwise.
 // - --memory-limit takes the memory budget of decoded pictures as bytes, or
 //   with K, M or G (512M, 4G); at least 1 byte, at most what the build can
 //   address (launcher/core/MemoryBudget.h).
@@ -30,6 +32,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 struct LaunchOptions {
     int nScale = 0; // 1 to 8; 0: auto
@@ -40,6 +43,7 @@ struct LaunchOptions {
     std::string dataDir;       // empty: the current directory
     std::string cacheDir;      // empty: the default disc cache
     bool bForget = false;      // delete dataDir's (an image's) cached folder
+    std::vector<std::string> languages; // --lang, best first; empty: the user's
 };
 
 // Fills *pOptions. Empty when the launcher is to run; otherwise the exit

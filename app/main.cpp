@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     theApp.m_bFullScreen = options.bFullScreen;
     theApp.m_session.bDryRun = options.bDryRun;
     theApp.m_session.nPictureBudget = options.nMemoryLimit;
+    theApp.m_session.languages = options.languages;
 
     std::unique_ptr<Backend> backend = CreateDefaultBackend();
     if (!backend)
