@@ -39,10 +39,10 @@ struct LaunchOptions {
     bool bFullScreen = false;
     bool bMute = false;
     bool bDryRun = false;
-    uint64_t nMemoryLimit = 0; // bytes; 0: the default budget
-    std::string dataDir;       // empty: the current directory
-    std::string cacheDir;      // empty: the default disc cache
-    bool bForget = false;      // delete dataDir's (an image's) cached folder
+    uint64_t nMemoryLimit = 0;          // bytes; 0: the default budget
+    std::string dataDir;                // empty: the current directory
+    std::string cacheDir;               // empty: the default disc cache
+    bool bForget = false;               // delete dataDir's (an image's) cached folder
     std::vector<std::string> languages; // --lang, best first; empty: the user's
 };
 

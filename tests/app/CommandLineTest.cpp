@@ -56,6 +56,7 @@ TEST(CommandLine, EachFormGivesItsStatusAndWritesWhereItShould) {
         {{"--memory-limit", "0"}, kExitUsage, "", "lets no picture load"},
         {{"--memory-limit", "99999999G"}, kExitUsage, "", "more than this build can address"},
         {{"--memory-limit"}, kExitUsage, "", "--memory-limit"},
+        {{"--lang", "4x"}, kExitUsage, "", "--lang"},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -101,6 +102,10 @@ TEST(CommandLine, TheOptionsReachTheLauncher) {
     EXPECT_EQ(0u, p.options.nMemoryLimit); // the default budget
     EXPECT_EQ(uint64_t(512) << 20, ParseArgs({"--memory-limit", "512M"}).options.nMemoryLimit);
     EXPECT_EQ(4096u, ParseArgs({"--memory-limit=4K"}).options.nMemoryLimit);
+
+    EXPECT_TRUE(p.options.languages.empty()); // the user's
+    EXPECT_EQ((std::vector<std::string>{"fr", "de"}),
+              ParseArgs({"--lang", "fr_FR.UTF-8:de"}).options.languages);
 }
 
 TEST(CommandLine, TheDataDirectoryIsEnteredOrRefusedInOneLine) {
