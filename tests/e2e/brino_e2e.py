@@ -346,12 +346,12 @@ class Run:
     def wait_for(self, what, found):
         """Waits until found() gives something, for as long as brino runs.
         The wait ends on events, never on a fixed time: each window the
-        display maps is looked at as it appears, and brino's exit ends the
-        wait with a failure. A start-up slowed down by a loaded machine is
+        display maps is looked at as it appears (and the display again every
+        half second, for a map made before xev watched), and brino's exit
+        ends the wait with a failure. A start-up slowed down by a loaded machine is
         waited for; one that hangs is ended by the test runner's timeout,
         and meanwhile a note every 10 s says what brino is doing, so that the
-        log tells a slow start from a stuck one. Should xev end, the windows
-        are looked at every half second instead."""
+        log tells a slow start from a stuck one."""
         started = time.time()
         next_note = started + 10
         watching = self.maps is not None
@@ -370,8 +370,9 @@ class Run:
                     print("note: xev ended; looking for windows every 0.5 s", flush=True)
             else:
                 time.sleep(0.5)
-            if mapped or not watching:
-                result = found()
+            # Also on every quiet half second: xev may have started watching
+            # only after the window was mapped, on a loaded machine.
+            result = found()
             if not result and self.proc.poll() is not None:
                 result = found()  # mapped just before the exit
                 if not result:
