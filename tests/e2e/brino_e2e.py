@@ -1530,27 +1530,32 @@ def scenario_msaa(run):
     start_access_probe(run)
     _, x, y = probe_window(run)
 
-    def client(*args):
-        try:
-            r = run.run_captured(run.program("wine_access_client", "Access probe", *args),
-                                 timeout=120)
-        except subprocess.TimeoutExpired:
-            fail("wine_access_client %s did not finish" % " ".join(args))
-        if r.returncode != 0:
-            fail("wine_access_client %s: %s%s" % (" ".join(args), r.stdout, r.stderr))
-        return [l.strip() for l in r.stdout.splitlines() if "=" in l]
-
     push_button = 43  # ROLE_SYSTEM_PUSHBUTTON
     expected = ["client=Access probe;children=2",
                 "button=Setup;%d,%d,121,51;role=%d;action=Press;focused=1"
                 % (x + 20, y + 180, push_button),
                 "button=Manual;%d,%d,121,51;role=%d;action=Press;focused=0"
-                % (x + 180, y + 180, push_button)]
-    lines = client()
+                % (x + 180, y + 180, push_button),
+                "pressed=yes"]
+    # One client run reads the children and presses one. Under Wine on an
+    # emulated i386 a client sometimes crashes (or its debugger takes it),
+    # at times before it has said all: such a run is tried again, up to
+    # three times, as long as no press was made; the last run's lines are
+    # judged.
+    for _ in range(3):
+        try:
+            r = run.run_captured(run.program("wine_access_client", "Access probe", "press",
+                                             "Manual"), timeout=120)
+        except subprocess.TimeoutExpired:
+            fail("wine_access_client did not finish")
+        lines = [l.strip() for l in r.stdout.splitlines() if "=" in l]
+        if r.returncode == 0 or "pressed=yes" in lines or os.path.exists(run.record):
+            break
+        print("note: wine_access_client ended with status %d: %s %s" % (
+            r.returncode, r.stdout.strip(), r.stderr.strip()), flush=True)
+        time.sleep(1)
     if lines != expected:
-        fail("the accessible children are %r, not %r" % (lines, expected))
-    if client("press", "Manual")[-1] != "pressed=yes":
-        fail("accDoDefaultAction failed")
+        fail("the accessible children and the press gave %r, not %r" % (lines, expected))
     rec = read_record(run, timeout=20)
     if rec is None or rec.get("argv1") != "Manual":
         fail("the press did not start the program: %r" % rec)

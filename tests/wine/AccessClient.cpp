@@ -44,6 +44,9 @@ VARIANT Child(LONG id) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Each line leaves at once: Wine on an emulated i386 sometimes crashes
+    // the process in COM's teardown, and what was said must not be lost.
+    std::setvbuf(stdout, NULL, _IONBF, 0);
     if (argc < 2) {
         std::fprintf(stderr, "usage: wine_access_client TITLE [press NAME]\n");
         return 2;
