@@ -115,11 +115,16 @@ std::vector<std::string> WineDiscArgv(const StartPlan& plan, std::string* pNote)
     // sees a CD-ROM drive when the session that wrote the type has ended
     // first. A session that other Wine programs keep open is left alone;
     // the drive is then an ordinary one to them until that session ends.
+    // When none ran before, the session that ends is the one `reg` started,
+    // which can take long on a slow machine (Wine on an emulated i386 took
+    // over 10 s): it is waited for longer than one that others keep open.
+    const std::string wineserver = FindOnPath("wineserver");
+    const int nSessionEnd = RunAndWait({wineserver, "-w"}, 2) ? 60 : 10;
     if (!RunAndWait({plan.with, "reg", "add", "HKLM\\Software\\Wine\\Drives", "/v", drive, "/d",
                      "cdrom", "/f"},
                     60))
         *pNote = "Wine did not take drive " + drive + " as a CD-ROM drive";
-    else if (!RunAndWait({FindOnPath("wineserver"), "-w"}, 10))
+    else if (!RunAndWait({wineserver, "-w"}, nSessionEnd))
         *pNote = "Wine programs are running, so drive " + drive +
                  " shows the disc as an ordinary drive until they end";
     std::string dosPath = drive;
