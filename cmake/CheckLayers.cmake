@@ -5,6 +5,8 @@
 #   includes: a tool that includes a launcher header which includes the
 #   window layer breaks the rule as surely as one that includes the window
 #   layer itself, so each offence names the chain of includes;
+# - a window class includes the application object (WinApp.h), which is
+#   built on them;
 # - a system's header (windows.h and the run-time's, SDL) appears outside
 #   that system's files, or a file outside the Windows halves tests the
 #   system with the preprocessor (the Windows halves are the files named
@@ -86,6 +88,13 @@ foreach(file ${sources})
         list(APPEND inc_${file} ${included})
       elseif(dir AND EXISTS ${SOURCE_DIR}/${dir}/${included})
         list(APPEND inc_${file} ${dir}/${included})
+      endif()
+      # The application object is built on the window classes: they ask it
+      # through the service it registers (AppService.h), never include it.
+      if(layer STREQUAL "platform/window" AND included STREQUAL "platform/window/WinApp.h"
+         AND NOT file MATCHES "^platform/window/WinApp\\.(h|cpp)$")
+        string(APPEND problems "${file}: the window classes may not include the application "
+                               "object (ask platform/window/AppService.h): ${line}\n")
       endif()
       get_filename_component(target "${included}" DIRECTORY)
       if(target AND DEFINED rules_${layer})

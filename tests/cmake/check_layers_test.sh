@@ -42,6 +42,11 @@ plant_window_includes_windows_h() {
   printf '#pragma once\n#include <windows.h>\n' >platform/window/Native.h
   printf '#pragma once\n#include "platform/window/Wnd.h"\n' >launcher/Handoff.h
 }
+plant_wnd_includes_winapp() {
+  echo '#pragma once' >platform/window/WinApp.h
+  printf '#include "platform/window/Wnd.h"\n#include "platform/window/WinApp.h"\n' \
+    >platform/window/Wnd.cpp
+}
 plant_pak_links_window() {
   sed -i 's#^\(build pak/libbrino_pak.a: .*\) || #\1 || platform/window/libbrino_window.a #' \
     build/build.ninja
@@ -57,6 +62,7 @@ cases=(
   "core_includes_handoff|tools/brino-check/main.cpp: tools may not reach launcher: tools/brino-check/main.cpp -> launcher/core/StartPlan.h -> launcher/Handoff.h"
   "core_includes_handoff|launcher/core/StartPlan.h: launcher/core may not include launcher: #include \"launcher/Handoff.h\""
   "window_includes_windows_h|launcher/Handoff.h: launcher may not reach windows.h: launcher/Handoff.h -> platform/window/Wnd.h -> platform/window/Native.h"
+  "wnd_includes_winapp|platform/window/Wnd.cpp: the window classes may not include the application object"
   "pak_links_window|launcher/core/libbrino_core.a (brino_core, built from launcher/core): launcher/core links platform/window: launcher/core/libbrino_core.a -> pak/libbrino_pak.a -> platform/window/libbrino_window.a"
   "pak_links_window|bin/brino-check (brino-check, built from tools/brino-check): tools links platform/window: bin/brino-check -> pak/libbrino_pak.a -> platform/window/libbrino_window.a"
   "tool_links_sdl|bin/brino-check (brino-check, built from tools/brino-check): tools links the desktop library SDL2: bin/brino-check -> -lSDL2"
