@@ -14,7 +14,7 @@
 # - with BUILD_DIR: a program or library built from tools/ or launcher/core/
 #   links, directly or through the libraries it links, a library of a folder
 #   its files may not include, or a desktop's system library (SDL2, X11,
-#   user32, gdi32, winmm). Includes alone cannot tell: a tool that includes
+#   winmm). Includes alone cannot tell: a tool that includes
 #   nothing of the window layer may still link it.
 cmake_minimum_required(VERSION 3.20)
 if(NOT SOURCE_DIR)
@@ -190,7 +190,9 @@ if(BUILD_DIR)
   endif()
   set(link_folders tools launcher/core)
   # Desktops' system libraries, by the names their link lines give them.
-  set(desktop_libraries "SDL2" "X11" "user32" "gdi32" "winmm")
+  # user32 and gdi32 are not among them: mingw-w64 links them into every
+  # Windows program by default.
+  set(desktop_libraries "SDL2" "X11" "winmm")
   file(STRINGS ${BUILD_DIR}/build.ninja ninja_lines
        REGEX "^build [^:]+: C(XX)?_(EXECUTABLE|STATIC_LIBRARY)_LINKER__|^  LINK_LIBRARIES = ")
   set(targets "")
