@@ -1,5 +1,8 @@
 # Top-level commands over CMake presets. `make run` shows the demo, `make test`
-# runs every test; both install missing Debian packages first.
+# runs every test. They expect the Debian packages in place: run
+# ./scripts/install-deps.sh (or `make deps`) first, as the README's first
+# commands do; a missing library is then a configure error naming its
+# package.
 .PHONY: all deps build run test build-win32 test-wine package test-package screenshots clean format
 
 all: build
@@ -7,11 +10,18 @@ all: build
 deps:
 	./scripts/install-deps.sh
 
-build: deps
+build:
 	cmake --preset default
 	cmake --build --preset default
 
-run: build
+# Only what the demo run needs: the launcher, brino-check (run-demo.sh checks
+# the data first) and the demo data, which brings brino-make and the demo's
+# drawing program. Tests and benchmarks wait for `make build` or `make test`.
+RUN_TARGETS = brino brino-check demo
+
+run:
+	cmake --preset default
+	cmake --build --preset default --target $(RUN_TARGETS)
 	./scripts/run-demo.sh
 
 # Unit tests, then the same tests built with AddressSanitizer + UBSan (clang)
@@ -27,8 +37,8 @@ test: build
 	./tests/support/check_skips.py --list-only build-asan/test-results.xml
 
 # The native 32-bit Windows executables, cross-compiled with mingw-w64 into
-# build-win32/bin, and their end-to-end tests under Wine and Xvfb. Both
-# install what they need first (scripts/setup-win32.sh, idempotent). The
+# build-win32/bin, and their end-to-end tests under Wine and Xvfb. Both set
+# up the cross compiler and Wine first (scripts/setup-win32.sh, idempotent). The
 # Wine tests also run the Linux launcher handing a Windows program to Wine,
 # so test-wine builds it too.
 build-win32:
@@ -36,7 +46,7 @@ build-win32:
 	cmake --preset win32
 	cmake --build --preset win32
 
-test-wine: deps
+test-wine:
 	./scripts/setup-win32.sh
 	cmake --preset default
 	cmake --build --preset default --target brino brino-pak
@@ -57,7 +67,9 @@ test-package: package
 	./tests/package/test-package.sh build build-win32
 
 # The README's pictures of the demo, made under Xvfb into docs/images.
-screenshots: build
+screenshots:
+	cmake --preset default
+	cmake --build --preset default --target $(RUN_TARGETS)
 	./scripts/screenshots.sh
 
 format:

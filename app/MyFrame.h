@@ -44,6 +44,7 @@ protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnClose() override;
     void OnDestroy() override;
+    // Kept for the framework's shape: the default size limits, unchanged.
     void OnGetMinMaxInfo(MINMAXINFO* lpMMI) override;
     // Keys reach the frame only when it has no view (the view failed to
     // load): Escape then closes it, as the close box does.

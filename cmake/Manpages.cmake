@@ -1,14 +1,12 @@
 # The manual pages: docs/man/NAME.1.scd made into build/man/NAME.1 and
-# NAME.1.gz by scdoc (target `manpages`, part of the default build) when
-# scdoc is installed. BRINO_MANPAGES lists the programs whose pages were set
-# up, for the install rules.
+# NAME.1.gz by scdoc (target `manpages`, part of the default build).
+# BRINO_MANPAGES lists the programs whose pages were set up, for the install
+# rules. The package ships them, so scdoc is required.
 set(BRINO_MANPAGES "")
 find_program(SCDOC scdoc)
+brino_require(SCDOC scdoc scdoc)
 find_program(GZIP gzip)
-if(NOT SCDOC OR NOT GZIP)
-  message(WARNING "manual pages skipped: scdoc and gzip are needed (scripts/install-deps.sh)")
-  return()
-endif()
+brino_require(GZIP gzip gzip)
 
 set(BRINO_MAN_DIR ${CMAKE_BINARY_DIR}/man)
 file(MAKE_DIRECTORY ${BRINO_MAN_DIR})

@@ -16,8 +16,8 @@
 //   from the code page, so mixed text (a data line inside a host path)
 //   comes out right. A byte the code page does not define becomes U+FFFD.
 // - On Windows the system reads data text natively in its own ANSI code
-//   page, as it always did: the conversion there returns the text unchanged
-//   and BRINO_CODEPAGE is not read.
+//   page, the one the data was written for: the conversion there returns the
+//   text unchanged and BRINO_CODEPAGE is not read.
 #pragma once
 
 #include <string>

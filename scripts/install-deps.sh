@@ -13,7 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick
   clang libclang-rt-14-dev
-  libsdl2-dev
+  libsdl2-dev libx11-dev
   libatk1.0-dev
   dbus at-spi2-core python3-pyatspi
   xvfb xdotool x11-utils xfonts-base python3

@@ -68,14 +68,15 @@ bool FitsInt(const char* psz) {
     return errno != ERANGE && v >= INT_MIN && v <= INT_MAX;
 }
 
-// Shared by the view's reading: counts lines for the findings and notes
-// malformed ones. Only the messages of the plain reading are shown while
-// reading, so that a tool sees exactly what the reading shows; the caller
-// shows one "Error in init.txt" for a malformed file afterwards.
+// The view's reading, line by line: labels findings with their line and
+// notes malformed lines without showing anything. Only the messages the plain
+// reading shows go to the sink while reading (ReadViewConfig), so that a tool
+// sees exactly what the launcher shows; the caller shows one "Error in
+// init.txt" for a malformed file afterwards.
 class ViewReading {
 public:
-    ViewReading(CFile* pFile, ConfigMessageSink& sink, std::vector<std::string>* pProblems)
-        : m_pFile(pFile), m_sink(sink), m_pProblems(pProblems) {}
+    ViewReading(CFile* pFile, std::vector<std::string>* pProblems)
+        : m_pFile(pFile), m_pProblems(pProblems) {}
 
     void Problem(const std::string& text) {
         if (m_pProblems != NULL)
@@ -143,7 +144,6 @@ public:
 
 private:
     CFile* m_pFile;
-    ConfigMessageSink& m_sink;
     std::vector<std::string>* m_pProblems;
     bool m_bMalformed = false;
 };
@@ -162,7 +162,7 @@ CLaunchConfig::CLaunchConfig()
 BOOL ReadViewConfig(LPCTSTR lpszIniFile, CLaunchConfig& config, ConfigMessageSink& sink,
                     std::vector<std::string>* pProblems) {
     CFile file;
-    ViewReading reading(OpenIni(lpszIniFile, file), sink, pProblems);
+    ViewReading reading(OpenIni(lpszIniFile, file), pProblems);
     if (file.GetLength() > kMaxIniBytes) {
         reading.Malformed(0, "the file is larger than 1 MiB");
         return FALSE;

@@ -14,7 +14,7 @@
 // language code (two or three letters, ISO 639: de, fr, fil). Without a
 // language the name is the default one, used where no name in the reader's
 // language is given. The configuration file is never touched: data without
-// a names file runs as before, with names made up from what it holds.
+// a names file runs unchanged, with names made up from what it holds.
 //
 // Decisions (the file is outside input, like everything in the data):
 // - A file larger than kMaxNamesFileBytes is refused whole.

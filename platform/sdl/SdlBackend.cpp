@@ -105,7 +105,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string* pError) {
         return nullptr;
     }
     std::unique_ptr<SdlBackend> backend(new SdlBackend());
-    // Gamepads are a bonus: without them the launcher runs as before.
+    // Gamepads are optional: without one the launcher runs on mouse and keys.
     backend->m_gamepads.reset(new SdlGamepads());
     backend->m_gamepads->Start();
     return backend;

@@ -3,33 +3,39 @@
 
 #include "platform/window/WinApp.h"
 
-#include "platform/CodePage.h"
-
-#include "platform/ModulePath.h"
-#include "platform/window/MessageReport.h"
+#include "platform/window/AppService.h"
 #include "platform/window/WindowManager.h"
 
 namespace {
 
 CWinApp* g_pApp = NULL;
 
-const std::string& DefaultAppName() {
-    static const std::string name = ModuleName();
-    return name;
+// The current application object's answers to the window classes.
+LPCTSTR CurrentAppName() {
+    return g_pApp->m_pszAppName;
 }
+
+CWnd* CurrentMainWnd() {
+    return g_pApp->m_pMainWnd;
+}
+
+const AppService kCurrentApp = {CurrentAppName, CurrentMainWnd};
 
 } // namespace
 
 CWinApp::CWinApp(LPCTSTR lpszAppName)
     : m_pszAppName(NULL), m_pMainWnd(NULL),
-      m_strAppName(lpszAppName ? lpszAppName : DefaultAppName()), m_nModalDepth(0) {
+      m_strAppName(lpszAppName ? lpszAppName : AfxModuleAppName()), m_nModalDepth(0) {
     m_pszAppName = m_strAppName.c_str();
     g_pApp = this;
+    AfxSetAppService(&kCurrentApp);
 }
 
 CWinApp::~CWinApp() {
-    if (g_pApp == this)
+    if (g_pApp == this) {
         g_pApp = NULL;
+        AfxSetAppService(NULL);
+    }
 }
 
 BOOL CWinApp::InitInstance() {
@@ -60,16 +66,11 @@ CWinApp* AfxGetApp() {
 }
 
 LPCTSTR AfxGetAppName() {
-    return g_pApp != NULL ? g_pApp->m_pszAppName : DefaultAppName().c_str();
+    return AfxAppServiceName();
 }
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType) {
-    WindowManager& mgr = WindowManager::Get();
-    WindowRecord* active = mgr.Find(mgr.ActiveWindow());
-    AfxReportMessageBox(lpszText ? lpszText : "");
-    return mgr.backend().ShowMessageBox(active ? active->backend : kNoBackendWindow,
-                                        DataTextToHost(lpszText ? lpszText : ""), AfxGetAppName(),
-                                        nType);
+    return AfxAppServiceMessageBox(lpszText, nType);
 }
 
 void AfxPostQuitMessage(int nExitCode) {

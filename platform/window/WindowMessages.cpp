@@ -5,7 +5,7 @@
 
 #include "platform/window/WindowManager.h"
 
-#include "platform/window/WinApp.h"
+#include "platform/window/AppService.h"
 #include "platform/window/WindowGeometry.h"
 #include "platform/window/Wnd.h"
 
@@ -31,7 +31,7 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARA
             text = "Out of memory.";
         } catch (...) {
         }
-        AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+        AfxAppServiceMessageBox(text, MB_OK | MB_ICONSTOP);
         return 0;
     }
 }

@@ -6,10 +6,10 @@
 
 #include "platform/CodePage.h"
 
+#include "platform/window/AppService.h"
 #include "platform/window/FrameWnd.h"
 #include "platform/window/MessageReport.h"
 #include "platform/window/PaintDC.h"
-#include "platform/window/WinApp.h"
 #include "platform/window/WindowManager.h"
 
 #include <algorithm>
@@ -248,9 +248,9 @@ CWnd* CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop) {
     HWND hOwner = NULL;
     if (pParent != NULL && pParent->m_hWnd != NULL)
         hOwner = Manager().TopLevelOf(pParent->m_hWnd);
-    else if (CWinApp* pApp = AfxGetApp())
-        if (pApp->m_pMainWnd != NULL && pApp->m_pMainWnd->m_hWnd != NULL)
-            hOwner = Manager().TopLevelOf(pApp->m_pMainWnd->m_hWnd);
+    else if (CWnd* pMain = AfxAppServiceMainWnd())
+        if (pMain->m_hWnd != NULL)
+            hOwner = Manager().TopLevelOf(pMain->m_hWnd);
     if (pWndTop != NULL)
         *pWndTop = hOwner;
     return FromHandle(hOwner);
@@ -393,7 +393,7 @@ BOOL CWnd::KillTimer(UINT_PTR nIDEvent) {
 
 int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
     WindowRecord* top = Manager().Find(Manager().TopLevelOf(m_hWnd));
-    std::string caption = lpszCaption != NULL ? lpszCaption : AfxGetAppName();
+    std::string caption = lpszCaption != NULL ? lpszCaption : AfxAppServiceName();
     AfxReportMessageBox(lpszText ? lpszText : "");
     // The text may carry data text (a program line): shown as the data's
     // code page reads it.

@@ -1,6 +1,6 @@
 // The memory budget of decoded pictures at the view's creation: a data
 // directory whose pictures declare more than the budget is refused before
-// anything is decoded; one within it loads as it always did.
+// anything is decoded; one within it loads in full.
 #include "tests/launcher/ViewHarness.h"
 
 #include "image/Newdib.h"
@@ -113,8 +113,8 @@ TEST_F(ViewBudgetTest, DeclaredSizesAreAddedUpWithoutWrappingAtFourGibibytes) {
     EXPECT_EQ(nBlocks, GlobalBlockCount());
 }
 
-// Budget b: pictures and sounds holding exactly b bytes load, as they
-// always did; one byte more and nothing does.
+// Budget b: pictures and sounds holding exactly b bytes load; one byte more
+// and nothing does.
 TEST_F(ViewBudgetTest, ExactlyTheBudgetLoadsOneByteOverDoesNot) {
     config.nIntroFrames = 3;
     config.nButtonFrames = 2;

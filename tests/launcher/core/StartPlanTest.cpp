@@ -53,7 +53,7 @@ TEST_F(StartPlanTest, EachKindOfLineGetsItsStarter) {
     } cases[] = {
         {"INSTALL\\SETUP", "program", Data("/install/setup"), Data("/install"), "setup", {"SETUP"}},
         // Dots in directory names keep the rest with the file name; it runs
-        // in the directory the split gives, as it always did.
+        // in the directory the split gives, before the first dot.
         {"TOOLS\\V1.2\\RUN.SH",
          "program",
          Data("/tools/v1.2/run.sh"),

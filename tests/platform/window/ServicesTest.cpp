@@ -69,7 +69,7 @@ void SetMtime(const std::string& path, time_t mtime) {
 TEST_F(ServicesTest, AWaveOutsideTheBoundsPlaysNothingAndIsReportedOnceWithWhy) {
     TempDir dir;
     // The introduction's sound plays on every frame: 3,100 bytes at 1 Hz
-    // once asked for gigabytes on each of them.
+    // would take hundreds of megabytes on each of them at the playing rate.
     const std::string path = dir / "sound/slow.wav";
     WriteFileBytes(path, test_wave::Bytes(1, 1, 16, 3100));
     ScopedChdir inDir(dir.path());
