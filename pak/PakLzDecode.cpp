@@ -30,6 +30,7 @@
 #include "pak/PakLzDecode.h"
 
 #include "pak/PakEntryHeader.h"
+#include "pak/PakLzFormat.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,12 +40,7 @@
 
 namespace {
 
-// Offset field width chosen by control bits 6-5; 0 means "no offset": not a token.
-const BYTE kOffsetWidth[4] = {0, 1, 2, 4};
-// Length field width of a long form chosen by control bits 3-0; 0: not a token.
-const BYTE kLengthWidth[16] = {1, 2, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-// Bits that a field of each width holds; the missing high bits of an offset are ones.
-const DWORD kFieldMask[5] = {0, 0xFFu, 0xFFFFu, 0, 0xFFFFFFFFu};
+using namespace pakLz;
 
 inline DWORD LoadField(const BYTE* f, unsigned width) {
     switch (width) {
@@ -60,7 +56,7 @@ inline DWORD LoadField(const BYTE* f, unsigned width) {
 // Backward distance of an offset field value: 1 for the previous byte, 0 when
 // the displacement is not negative (only a 4-byte field can say so).
 inline size_t Distance(DWORD field, unsigned width) {
-    const int32_t d = static_cast<int32_t>(field | ~kFieldMask[width]);
+    const int32_t d = static_cast<int32_t>(field | ~FieldMask(width));
     return d < 0 ? static_cast<size_t>(-static_cast<int64_t>(d)) : 0;
 }
 
@@ -123,7 +119,7 @@ StepResult ExactStep(Cursor& c) {
         return kStop;
     }
     const unsigned ctl = in[c.p + 1];
-    if (ctl == 0) {
+    if (ctl == kEscapedLiteral) {
         if (c.q == c.cap) {
             c.status = PakDecodeStatus::kOutputFull;
             return kStop;
@@ -132,14 +128,14 @@ StepResult ExactStep(Cursor& c) {
         c.p += 2;
         return kGoOn;
     }
-    if (ctl & 0x80) {
-        const size_t k = ((ctl >> 5) & 3) + 1;
-        const size_t total = k * ((ctl & 0x1F) + 2);
-        if (c.end - c.p - 2 < k) {
+    if (IsRun(ctl)) {
+        const size_t k = RunPatternBytes(ctl);
+        const size_t total = k * RunCount(ctl);
+        if (c.end - c.p - kTokenHeadBytes < k) {
             c.status = PakDecodeStatus::kInputEnded;
             return kStop;
         }
-        const BYTE* pattern = in + c.p + 2;
+        const BYTE* pattern = in + c.p + kTokenHeadBytes;
         const size_t w = std::min(total, c.cap - c.q);
         for (size_t j = 0; j < w; ++j)
             c.out[c.q + j] = pattern[j % k];
@@ -148,23 +144,23 @@ StepResult ExactStep(Cursor& c) {
             c.status = PakDecodeStatus::kOutputFull;
             return kStop;
         }
-        c.p += 2 + k;
+        c.p += kTokenHeadBytes + k;
         return kGoOn;
     }
-    const bool longForm = (ctl & 0x10) != 0;
-    const unsigned width = kOffsetWidth[(ctl >> 5) & 3];
-    const unsigned lengthWidth = longForm ? kLengthWidth[ctl & 0x0F] : 0;
-    if (width == 0 || (longForm && lengthWidth == 0)) {
+    if (!IsBackRef(ctl)) {
         c.status = PakDecodeStatus::kBadControl;
         return kStop;
     }
-    if (c.end - c.p - 2 < width + lengthWidth) {
+    const bool longForm = IsLongForm(ctl);
+    const unsigned width = OffsetBytes(ctl);
+    const unsigned lengthWidth = longForm ? LengthBytes(ctl) : 0;
+    if (c.end - c.p - kTokenHeadBytes < width + lengthWidth) {
         c.status = PakDecodeStatus::kInputEnded;
         return kStop;
     }
-    const BYTE* fields = in + c.p + 2;
+    const BYTE* fields = in + c.p + kTokenHeadBytes;
     const size_t dist = Distance(LoadField(fields, width), width);
-    const size_t n = longForm ? LoadField(fields + width, lengthWidth) : (ctl & 0x0F) + 4;
+    const size_t n = longForm ? LoadField(fields + width, lengthWidth) : ShortLength(ctl);
     if (dist == 0 || dist > c.q) {
         c.status = PakDecodeStatus::kBadReference;
         return kStop;
@@ -177,21 +173,45 @@ StepResult ExactStep(Cursor& c) {
         c.status = PakDecodeStatus::kOutputFull;
         return kStop;
     }
-    c.p += 2 + width + lengthWidth;
+    c.p += kTokenHeadBytes + width + lengthWidth;
     return kGoOn;
 }
 
-// Margins of the fast loops. Within them the 64 bytes from the read
-// position can be searched for escapes, every token's fields can be loaded
-// 4 bytes at a time after a literal span of up to 63 bytes, and a run's
-// whole expansion (at most 132 bytes, stored 16 at a time, 144 at most)
-// fits after such a span.
-const size_t kFastInput = 80;
-const size_t kFastOutput = 224;
+// Margins of the fast loops, as sums of the worst case of one turn.
+//
+// Wide moves are 16 bytes; the escape search looks at kEscapeWindow packed
+// bytes at once, so a turn's literal span is at most kEscapeWindow - 1
+// bytes, copied 16 at a time. Token fields are loaded kFieldLoad bytes at a
+// time whatever their width; a back-reference's first kFirstCopy bytes are
+// moved whatever its length.
+constexpr size_t kWide = 16;
+constexpr size_t kEscapeWindow = 64;
+constexpr size_t kMaxLiteralSpan = kEscapeWindow - 1;
+constexpr size_t kFieldLoad = 4;
+constexpr size_t kFirstCopy = 64;
+constexpr size_t RoundUpToWide(size_t n) {
+    return (n + kWide - 1) / kWide * kWide;
+}
+// Packed bytes a turn may read: the longest literal span, then a token's
+// head and two field loads, the second after the widest offset field.
+constexpr size_t kFastInput = kMaxLiteralSpan + kTokenHeadBytes + kMaxFieldBytes + kFieldLoad;
+static_assert(kFastInput >= kEscapeWindow && kFastInput >= RoundUpToWide(kMaxLiteralSpan),
+              "the escape search and the literal copy read inside the input margin");
+static_assert(kFieldLoad >= kMaxFieldBytes && kFieldLoad >= kRunMaxPattern,
+              "one load takes a whole field or a run's pattern");
+// Output bytes a turn may write: the longest literal span, then a run's
+// whole expansion stored 16 bytes at a time (a back-reference is checked
+// against the room it needs).
+constexpr size_t kMaxRunStore = RoundUpToWide(kRunMaxBytes);
+constexpr size_t kFastOutput = kMaxLiteralSpan + kMaxRunStore;
 // Bytes past the output position that wide stores may touch: a
-// back-reference from 16 or more bytes back is always copied as two
-// 16-byte moves, or four in the loop for literal spans.
-const size_t kSlack = 64;
+// back-reference's first moves, a run's two first moves, a literal move.
+constexpr size_t kSlack = kFirstCopy;
+static_assert(kSlack >= 2 * kWide && kSlack >= kWide, "runs and literal moves stay in the slack");
+static_assert(kFastOutput >= kEscapeWindow, "a span without escapes is stored whole");
+static_assert(kFastOutput - kMaxLiteralSpan >= kSlack,
+              "after a literal span there is room for a back-reference's first moves, so "
+              "the room test cannot wrap");
 // An entry packed to more than 1/kLiteralSpanShare of its size takes the
 // fast loop for literal spans (FastLoop<false>). Measured on frames mixing
 // flat drawing and dithered picture, that loop is the faster one from about
@@ -226,21 +246,18 @@ struct BackRefForms {
 constexpr BackRefForms MakeBackRefForms() {
     BackRefForms t{};
     for (unsigned ctl = 0; ctl < 128; ++ctl) {
-        const unsigned sel = (ctl >> 5) & 3;
-        const unsigned width = sel == 1 ? 1 : sel == 2 ? 2 : sel == 3 ? 4 : 0;
-        const bool longForm = (ctl & 0x10) != 0;
-        const unsigned lengthWidth = (ctl & 0x0F) == 0 ? 1 : (ctl & 0x0F) == 1 ? 2 : 4;
         BackRefForm f{0, 0, 0, 0, 0, 0};
-        if (sel != 0 && (!longForm || (ctl & 0x0F) <= 2)) {
-            f.offsetMask = width == 1 ? 0xFFu : width == 2 ? 0xFFFFu : 0xFFFFFFFFu;
-            f.offsetHigh = width == 1 ? 0xFFFFFF00u : width == 2 ? 0xFFFF0000u : 0;
+        if (IsBackRef(ctl)) {
+            const unsigned width = OffsetBytes(ctl);
+            f.offsetMask = FieldMask(width);
+            f.offsetHigh = ~FieldMask(width);
             f.offsetBytes = static_cast<BYTE>(width);
-            if (longForm) {
-                f.lengthMask = lengthWidth == 1 ? 0xFFu : lengthWidth == 2 ? 0xFFFFu : 0xFFFFFFFFu;
-                f.tokenBytes = static_cast<BYTE>(2 + width + lengthWidth);
+            if (IsLongForm(ctl)) {
+                f.lengthMask = FieldMask(LengthBytes(ctl));
+                f.tokenBytes = static_cast<BYTE>(kTokenHeadBytes + width + LengthBytes(ctl));
             } else {
-                f.tokenBytes = static_cast<BYTE>(2 + width);
-                f.shortLength = static_cast<BYTE>((ctl & 0x0F) + 4);
+                f.tokenBytes = static_cast<BYTE>(kTokenHeadBytes + width);
+                f.shortLength = static_cast<BYTE>(ShortLength(ctl));
             }
         }
         t.form[ctl] = f;
@@ -253,7 +270,8 @@ constexpr BackRefForms kForms = MakeBackRefForms();
 using pakwide::Load16;
 using pakwide::Store16;
 
-// Escapes among the 64 bytes at p, bit i for p[i].
+// Escapes among the kEscapeWindow (64) bytes at p, bit i for p[i].
+static_assert(kEscapeWindow == 64, "one bit per byte of a 64-bit mask");
 inline uint64_t EscapeMask64(const pakwide::EscapeFinder& escapes, const BYTE* p) {
     return static_cast<uint64_t>(escapes.Mask(Load16(p))) |
            static_cast<uint64_t>(escapes.Mask(Load16(p + 16))) << 16 |
@@ -268,8 +286,8 @@ const DWORD kRunSpread[5] = {0, 0x01010101u, 0x00010001u, 0, 1};
 
 // Writes the run's k * n bytes (and up to 31 more, inside the slack).
 inline size_t FastRun(BYTE* dst, const BYTE* pattern, unsigned ctl) {
-    const unsigned k = ((ctl >> 5) & 3) + 1;
-    const size_t total = k * ((ctl & 0x1F) + 2);
+    const size_t k = RunPatternBytes(ctl);
+    const size_t total = k * RunCount(ctl);
     if (k == 3) {
         // A period of 3 does not divide 16: store 16 pattern bytes every 15.
         BYTE b[16];
@@ -297,7 +315,7 @@ inline size_t FastRun(BYTE* dst, const BYTE* pattern, unsigned ctl) {
 // lengths take no branch on n: 64 where back-references are short and
 // varied (dithered pictures), 32 where they are mostly long.
 template <size_t kFirst> void FastCopyMatch(BYTE* dst, size_t dist, size_t n) {
-    static_assert(kFirst % 16 == 0 && kFirst <= kSlack, "moves stay inside the slack");
+    static_assert(kFirst % kWide == 0 && kFirst <= kSlack, "moves stay inside the slack");
     const BYTE* src = dst - dist;
     if (dist >= 16) {
         for (size_t j = 0; j < kFirst; j += 16)
@@ -378,17 +396,17 @@ template <bool kTokensFirst> void FastLoop(Cursor& c) {
             }
         } else {
             const size_t off = p - base;
-            uint64_t m = off < 64 ? bits >> off : 0;
+            uint64_t m = off < kEscapeWindow ? bits >> off : 0;
             if (m == 0) {
                 // No escape left in the mask: search the next 64 bytes.
                 base = p;
                 bits = EscapeMask64(escapes, in + p);
                 m = bits;
                 if (m == 0) {
-                    for (size_t j = 0; j < 64; j += 16)
+                    for (size_t j = 0; j < kEscapeWindow; j += kWide)
                         Store16(out + q + j, Load16(in + p + j));
-                    p += 64;
-                    q += 64;
+                    p += kEscapeWindow;
+                    q += kEscapeWindow;
                     continue;
                 }
             }
@@ -400,25 +418,25 @@ template <bool kTokensFirst> void FastLoop(Cursor& c) {
             q += literals;
         }
         const unsigned ctl = in[p + 1];
-        if (ctl & 0x80) {
-            q += FastRun(out + q, in + p + 2, ctl);
-            p += 3 + ((ctl >> 5) & 3);
+        if (IsRun(ctl)) {
+            q += FastRun(out + q, in + p + kTokenHeadBytes, ctl);
+            p += kTokenHeadBytes + RunPatternBytes(ctl);
             continue;
         }
-        if (ctl == 0) {
+        if (ctl == kEscapedLiteral) {
             out[q++] = e;
-            p += 2;
+            p += kTokenHeadBytes;
             continue;
         }
         const BackRefForm& f = kForms.form[ctl];
-        const BYTE* fields = in + p + 2;
+        const BYTE* fields = in + p + kTokenHeadBytes;
         const int32_t d = static_cast<int32_t>((PakReadLe32(fields) & f.offsetMask) | f.offsetHigh);
         const size_t dist = d < 0 ? static_cast<size_t>(-static_cast<int64_t>(d)) : 0;
         const size_t n = f.shortLength + (PakReadLe32(fields + f.offsetBytes) & f.lengthMask);
         // Not a token, a bad reference or too long for the room: the exact step decides.
         if (dist - 1 >= q || n > c.cap - q - kSlack)
             break;
-        FastCopyMatch<kTokensFirst ? 32 : 64>(out + q, dist, n);
+        FastCopyMatch<kTokensFirst ? kFirstCopy / 2 : kFirstCopy>(out + q, dist, n);
         q += n;
         p += f.tokenBytes;
     }
