@@ -207,6 +207,10 @@ constexpr size_t kFastOutput = kMaxLiteralSpan + kMaxRunStore;
 // Bytes past the output position that wide stores may touch: a
 // back-reference's first moves, a run's two first moves, a literal move.
 constexpr size_t kSlack = kFirstCopy;
+// The largest block the fast loops decode into: every output position in
+// them lies below 2^31, where no valid 4-byte displacement points from (see
+// BackRefForm). Larger blocks are decoded by the exact step alone.
+constexpr uint64_t kFastCapacity = uint64_t(1) << 31;
 static_assert(kSlack >= 2 * kWide && kSlack >= kWide, "runs and literal moves stay in the slack");
 static_assert(kFastOutput >= kEscapeWindow, "a span without escapes is stored whole");
 static_assert(kFastOutput - kMaxLiteralSpan >= kSlack,
@@ -226,31 +230,34 @@ const size_t kBulkCopy = 256;
 // The smallest multiple of each distance below 16 that is at least 16.
 const BYTE kPeriodStep[16] = {0, 16, 16, 18, 16, 20, 18, 21, 16, 18, 20, 22, 24, 26, 28, 30};
 
-// How a back-reference control byte lays out its fields, so that the fast
+// How a control byte lays out a back-reference's fields, so that the fast
 // loop decodes both forms, and steps past them, without branching on them.
-// A control byte that is not a back-reference token gets an offset mask of
-// 0, which yields distance 0 and sends the token to the exact step.
+//
+// The distance comes out as distance - 1 in one step: the offset field,
+// with the missing high bits set, inverted. A 4-byte field that says zero
+// or a positive displacement gives 2^31 or more, as far as no position in
+// the fast loops reaches (kFastCapacity). A control byte that is not a
+// back-reference token has no high bits set, so it gives 2^32 or more and
+// sends the token to the run, escaped-literal or exact paths.
 struct BackRefForm {
-    DWORD offsetMask; // bits of the offset field; 0 when not a token
-    DWORD offsetHigh; // the one-bits that complete the field's displacement
-    DWORD lengthMask; // bits of the length field; 0 for the short form
-    BYTE offsetBytes; // width of the offset field
-    BYTE tokenBytes;  // the whole token: escape, control byte and fields
-    BYTE shortLength; // N of the short form; 0 for the long form
+    uint64_t offsetHigh; // the one-bits above the offset field; 0 when not a token
+    DWORD lengthMask;    // bits of the length field; 0 for the short form
+    BYTE offsetBytes;    // width of the offset field
+    BYTE tokenBytes;     // the whole token: escape, control byte and fields
+    BYTE shortLength;    // N of the short form; 0 for the long form
 };
 
 struct BackRefForms {
-    BackRefForm form[128];
+    BackRefForm form[256];
 };
 
 constexpr BackRefForms MakeBackRefForms() {
     BackRefForms t{};
-    for (unsigned ctl = 0; ctl < 128; ++ctl) {
-        BackRefForm f{0, 0, 0, 0, 0, 0};
+    for (unsigned ctl = 0; ctl < 256; ++ctl) {
+        BackRefForm f{0, 0, 0, 0, 0};
         if (IsBackRef(ctl)) {
             const unsigned width = OffsetBytes(ctl);
-            f.offsetMask = FieldMask(width);
-            f.offsetHigh = ~FieldMask(width);
+            f.offsetHigh = ~uint64_t(FieldMask(width));
             f.offsetBytes = static_cast<BYTE>(width);
             if (IsLongForm(ctl)) {
                 f.lengthMask = FieldMask(LengthBytes(ctl));
@@ -284,18 +291,24 @@ inline uint64_t EscapeMask64(const pakwide::EscapeFinder& escapes, const BYTE* p
 const DWORD kRunMask[5] = {0, 0xFFu, 0xFFFFu, 0, 0xFFFFFFFFu};
 const DWORD kRunSpread[5] = {0, 0x01010101u, 0x00010001u, 0, 1};
 
+// A little-endian 8-byte value as the host stores it.
+inline uint64_t HostOrder64(uint64_t v) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
+    return v;
+}
+
 // Writes the run's k * n bytes (and up to 31 more, inside the slack).
 inline size_t FastRun(BYTE* dst, const BYTE* pattern, unsigned ctl) {
     const size_t k = RunPatternBytes(ctl);
     const size_t total = k * RunCount(ctl);
     if (k == 3) {
-        // A period of 3 does not divide 16: store 16 pattern bytes every 15.
-        BYTE b[16];
-        for (unsigned j = 0; j < 16; ++j)
-            b[j] = pattern[j % 3];
-        const pakwide::Bytes16 v = Load16(b);
-        for (size_t j = 0; j < total; j += 15)
-            Store16(dst + j, v);
+        // A period of 3 does not divide 16: store 8 pattern bytes every 6.
+        const uint64_t unit = PakReadLe32(pattern) & 0xFFFFFFu;
+        const uint64_t eight = HostOrder64(unit | unit << 24 | unit << 48);
+        for (size_t j = 0; j < total; j += 6)
+            std::memcpy(dst + j, &eight, 8);
         return total;
     }
     // k = 1, 2 or 4: the pattern's first k bytes, repeated to 4 by a multiply.
@@ -371,6 +384,8 @@ template <bool kTokensFirst> void FastLoop(Cursor& c) {
     BYTE* out = c.out;
     const size_t pLimit = c.end - kFastInput;
     const size_t qLimit = c.cap - kFastOutput;
+    // A back-reference's end and its slack stay before the block's end.
+    const size_t roomEnd = c.cap - kSlack;
     size_t p = c.p;
     size_t q = c.q;
     const BYTE e = c.e;
@@ -418,27 +433,38 @@ template <bool kTokensFirst> void FastLoop(Cursor& c) {
             q += literals;
         }
         const unsigned ctl = in[p + 1];
-        if (IsRun(ctl)) {
+        // Flat drawings are mostly runs: test for them first. Elsewhere
+        // back-references are the common token, and the others are found
+        // by the distance test.
+        if (kTokensFirst && IsRun(ctl)) {
             q += FastRun(out + q, in + p + kTokenHeadBytes, ctl);
             p += kTokenHeadBytes + RunPatternBytes(ctl);
             continue;
         }
-        if (ctl == kEscapedLiteral) {
-            out[q++] = e;
-            p += kTokenHeadBytes;
-            continue;
-        }
         const BackRefForm& f = kForms.form[ctl];
         const BYTE* fields = in + p + kTokenHeadBytes;
-        const int32_t d = static_cast<int32_t>((PakReadLe32(fields) & f.offsetMask) | f.offsetHigh);
-        const size_t dist = d < 0 ? static_cast<size_t>(-static_cast<int64_t>(d)) : 0;
+        const uint64_t distMinus1 = ~(uint64_t(PakReadLe32(fields)) | f.offsetHigh);
         const size_t n = f.shortLength + (PakReadLe32(fields + f.offsetBytes) & f.lengthMask);
-        // Not a token, a bad reference or too long for the room: the exact step decides.
-        if (dist - 1 >= q || n > c.cap - q - kSlack)
-            break;
-        FastCopyMatch<kTokensFirst ? kFirstCopy / 2 : kFirstCopy>(out + q, dist, n);
+        const size_t tokenBytes = f.tokenBytes;
+        if (pakwide::Rarely(distMinus1 >= q)) {
+            if (!kTokensFirst && IsRun(ctl)) {
+                q += FastRun(out + q, in + p + kTokenHeadBytes, ctl);
+                p += kTokenHeadBytes + RunPatternBytes(ctl);
+                continue;
+            }
+            if (ctl == kEscapedLiteral) {
+                out[q++] = e;
+                p += kTokenHeadBytes;
+                continue;
+            }
+            break; // not a token or a bad reference: the exact step decides
+        }
+        if (pakwide::Rarely(q + n > roomEnd))
+            break; // too long for the room: the exact step writes what fits
+        FastCopyMatch<kTokensFirst ? kFirstCopy / 2 : kFirstCopy>(
+            out + q, static_cast<size_t>(distMinus1) + 1, n);
         q += n;
-        p += f.tokenBytes;
+        p += tokenBytes;
     }
     c.p = p;
     c.q = q;
@@ -457,7 +483,7 @@ PakDecodeResult PakLzDecodeChecked(const BYTE* pPacked, DWORD dwPackedSize, BYTE
     // twelfth of its size, it is mostly short tokens between literal spans.
     const bool literalSpans = c.end > c.cap / kLiteralSpanShare;
     for (;;) {
-        if (c.end - c.p >= kFastInput && c.cap - c.q >= kFastOutput) {
+        if (c.end - c.p >= kFastInput && c.cap - c.q >= kFastOutput && c.cap <= kFastCapacity) {
             if (literalSpans)
                 FastLoop<false>(c);
             else
