@@ -385,6 +385,9 @@ template <bool kTokensFirst> void FastLoop(Cursor& c) {
     const size_t pLimit = c.end - kFastInput;
     const size_t qLimit = c.cap - kFastOutput;
     // A back-reference's end and its slack stay before the block's end.
+    // Every position the room test sees lies below it (kFastOutput -
+    // kMaxLiteralSpan >= kSlack), so roomEnd - q does not wrap, where q + n
+    // could with a 4-byte length field and a 32-bit size_t.
     const size_t roomEnd = c.cap - kSlack;
     size_t p = c.p;
     size_t q = c.q;
@@ -459,7 +462,7 @@ template <bool kTokensFirst> void FastLoop(Cursor& c) {
             }
             break; // not a token or a bad reference: the exact step decides
         }
-        if (pakwide::Rarely(q + n > roomEnd))
+        if (pakwide::Rarely(n > roomEnd - q))
             break; // too long for the room: the exact step writes what fits
         FastCopyMatch<kTokensFirst ? kFirstCopy / 2 : kFirstCopy>(
             out + q, static_cast<size_t>(distMinus1) + 1, n);
