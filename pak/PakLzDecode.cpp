@@ -229,6 +229,8 @@ const size_t kPrefetchAhead = 1024;
 const size_t kBulkCopy = 256;
 // The smallest multiple of each distance below 16 that is at least 16.
 const BYTE kPeriodStep[16] = {0, 16, 16, 18, 16, 20, 18, 21, 16, 18, 20, 22, 24, 26, 28, 30};
+// The smallest multiple of each distance below 8 that is at least 8.
+const BYTE kPeriodStep8[8] = {0, 8, 8, 9, 8, 10, 12, 14};
 
 // How a control byte lays out a back-reference's fields, so that the fast
 // loop decodes both forms, and steps past them, without branching on them.
@@ -299,6 +301,28 @@ inline uint64_t HostOrder64(uint64_t v) {
     return v;
 }
 
+// The first 16 bytes of a copy from dist (2..15) bytes back, as a byte-wise
+// copy gives them. From 8 back, two 8-byte moves, the second reading only
+// bytes the first has stored. Nearer, the period's bytes are spread over 8
+// by shifts, and the second 8 are copied from a multiple of the period back.
+inline void FirstSixteenOfShortPeriod(BYTE* dst, size_t dist) {
+    const BYTE* src = dst - dist;
+    if (dist >= 8) {
+        std::memcpy(dst, src, 8);
+        std::memcpy(dst + 8, src + 8, 8);
+        return;
+    }
+    uint64_t v;
+    std::memcpy(&v, src, 8);
+    v = HostOrder64(v) & ((uint64_t(1) << (8 * dist)) - 1);
+    v |= v << (8 * dist);
+    if (dist < 4)
+        v |= v << (16 * dist);
+    v = HostOrder64(v);
+    std::memcpy(dst, &v, 8);
+    std::memcpy(dst + 8, dst + 8 - kPeriodStep8[dist], 8);
+}
+
 // Writes the run's k * n bytes (and up to 31 more, inside the slack).
 inline size_t FastRun(BYTE* dst, const BYTE* pattern, unsigned ctl) {
     const size_t k = RunPatternBytes(ctl);
@@ -353,10 +377,9 @@ template <size_t kFirst> void FastCopyMatch(BYTE* dst, size_t dist, size_t n) {
             Store16(dst + j, v);
         return;
     }
-    // Short period: the first 16 bytes one by one, then 16 at a time from a
-    // multiple of the period at least 16 bytes back.
-    for (size_t j = 0; j < 16; ++j)
-        dst[j] = src[j];
+    // Short period: the first 16 bytes in two 8-byte stores, then 16 at a
+    // time from a multiple of the period at least 16 bytes back.
+    FirstSixteenOfShortPeriod(dst, dist);
     const size_t step = kPeriodStep[dist];
     if (n > kBulkCopy) {
         CopyMatch(dst + 16, step, n - 16);
