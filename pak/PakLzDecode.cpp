@@ -19,14 +19,15 @@
 // copy does; bulk copies are only used where they give the same bytes.
 //
 // A fast loop runs while at least kFastInput packed bytes and kFastOutput
-// output bytes remain. It stores 16 bytes at a time and may write up to
-// kSlack bytes past the current output position; later tokens overwrite
-// them, and whatever is left past the final position is zeroed again before
-// returning, so the caller's zero fill stays intact. Which of the two fast
-// loops an entry takes depends only on its packed and unpacked sizes (see
-// FastLoop); both produce the same bytes, and the exact step takes over
-// from either at the same tokens. The 16-byte moves and the escape search
-// come from PakLzWide.h: SSE2 or plain C++, as CMake chooses.
+// output bytes remain, in blocks of up to 2 GiB (kFastCapacity). It stores
+// 16 bytes at a time and may write up to kSlack bytes past the current
+// output position; later tokens overwrite them, and whatever is left past
+// the final position is zeroed again before returning, so the caller's zero
+// fill stays intact. Which of the two fast loops an entry takes depends
+// only on its packed and unpacked sizes (see FastLoop); both produce the
+// same bytes, and the exact step takes over from either at the same
+// tokens. The 16-byte moves and the escape search come from PakLzWide.h:
+// SSE2 or plain C++, as CMake chooses.
 #include "pak/PakLzDecode.h"
 
 #include "pak/PakEntryHeader.h"
