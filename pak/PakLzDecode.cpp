@@ -471,8 +471,6 @@ template <bool kTokensFirst> void FastLoop(Cursor& c) {
         const BackRefForm& f = kForms.form[ctl];
         const BYTE* fields = in + p + kTokenHeadBytes;
         const uint64_t distMinus1 = ~(uint64_t(PakReadLe32(fields)) | f.offsetHigh);
-        const size_t n = f.shortLength + (PakReadLe32(fields + f.offsetBytes) & f.lengthMask);
-        const size_t tokenBytes = f.tokenBytes;
         if (pakwide::Rarely(distMinus1 >= q)) {
             if (!kTokensFirst && IsRun(ctl)) {
                 q += FastRun(out + q, in + p + kTokenHeadBytes, ctl);
@@ -486,6 +484,8 @@ template <bool kTokensFirst> void FastLoop(Cursor& c) {
             }
             break; // not a token or a bad reference: the exact step decides
         }
+        const size_t n = f.shortLength + (PakReadLe32(fields + f.offsetBytes) & f.lengthMask);
+        const size_t tokenBytes = f.tokenBytes;
         if (pakwide::Rarely(n > roomEnd - q))
             break; // too long for the room: the exact step writes what fits
         FastCopyMatch<kTokensFirst ? kFirstCopy / 2 : kFirstCopy>(
