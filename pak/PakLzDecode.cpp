@@ -19,17 +19,19 @@
 // copy does; bulk copies are only used where they give the same bytes.
 //
 // A fast loop runs while at least kFastInput packed bytes and kFastOutput
-// output bytes remain. It stores 16 bytes at a time and may write up to
-// kSlack bytes past the current output position; later tokens overwrite
-// them, and whatever is left past the final position is zeroed again before
-// returning, so the caller's zero fill stays intact. Which of the two fast
-// loops an entry takes depends only on its packed and unpacked sizes (see
-// FastLoop); both produce the same bytes, and the exact step takes over
-// from either at the same tokens. The 16-byte moves and the escape search
-// come from PakLzWide.h: SSE2 or plain C++, as CMake chooses.
+// output bytes remain, in blocks of up to 2 GiB (kFastCapacity). It stores
+// 16 bytes at a time and may write up to kSlack bytes past the current
+// output position; later tokens overwrite them, and whatever is left past
+// the final position is zeroed again before returning, so the caller's zero
+// fill stays intact. Which of the two fast loops an entry takes depends
+// only on its packed and unpacked sizes (see FastLoop); both produce the
+// same bytes, and the exact step takes over from either at the same
+// tokens. The 16-byte moves and the escape search come from PakLzWide.h:
+// SSE2 or plain C++, as CMake chooses.
 #include "pak/PakLzDecode.h"
 
 #include "pak/PakEntryHeader.h"
+#include "pak/PakLzFormat.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,12 +41,7 @@
 
 namespace {
 
-// Offset field width chosen by control bits 6-5; 0 means "no offset": not a token.
-const BYTE kOffsetWidth[4] = {0, 1, 2, 4};
-// Length field width of a long form chosen by control bits 3-0; 0: not a token.
-const BYTE kLengthWidth[16] = {1, 2, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-// Bits that a field of each width holds; the missing high bits of an offset are ones.
-const DWORD kFieldMask[5] = {0, 0xFFu, 0xFFFFu, 0, 0xFFFFFFFFu};
+using namespace pakLz;
 
 inline DWORD LoadField(const BYTE* f, unsigned width) {
     switch (width) {
@@ -60,7 +57,7 @@ inline DWORD LoadField(const BYTE* f, unsigned width) {
 // Backward distance of an offset field value: 1 for the previous byte, 0 when
 // the displacement is not negative (only a 4-byte field can say so).
 inline size_t Distance(DWORD field, unsigned width) {
-    const int32_t d = static_cast<int32_t>(field | ~kFieldMask[width]);
+    const int32_t d = static_cast<int32_t>(field | ~FieldMask(width));
     return d < 0 ? static_cast<size_t>(-static_cast<int64_t>(d)) : 0;
 }
 
@@ -123,7 +120,7 @@ StepResult ExactStep(Cursor& c) {
         return kStop;
     }
     const unsigned ctl = in[c.p + 1];
-    if (ctl == 0) {
+    if (ctl == kEscapedLiteral) {
         if (c.q == c.cap) {
             c.status = PakDecodeStatus::kOutputFull;
             return kStop;
@@ -132,14 +129,14 @@ StepResult ExactStep(Cursor& c) {
         c.p += 2;
         return kGoOn;
     }
-    if (ctl & 0x80) {
-        const size_t k = ((ctl >> 5) & 3) + 1;
-        const size_t total = k * ((ctl & 0x1F) + 2);
-        if (c.end - c.p - 2 < k) {
+    if (IsRun(ctl)) {
+        const size_t k = RunPatternBytes(ctl);
+        const size_t total = k * RunCount(ctl);
+        if (c.end - c.p - kTokenHeadBytes < k) {
             c.status = PakDecodeStatus::kInputEnded;
             return kStop;
         }
-        const BYTE* pattern = in + c.p + 2;
+        const BYTE* pattern = in + c.p + kTokenHeadBytes;
         const size_t w = std::min(total, c.cap - c.q);
         for (size_t j = 0; j < w; ++j)
             c.out[c.q + j] = pattern[j % k];
@@ -148,23 +145,23 @@ StepResult ExactStep(Cursor& c) {
             c.status = PakDecodeStatus::kOutputFull;
             return kStop;
         }
-        c.p += 2 + k;
+        c.p += kTokenHeadBytes + k;
         return kGoOn;
     }
-    const bool longForm = (ctl & 0x10) != 0;
-    const unsigned width = kOffsetWidth[(ctl >> 5) & 3];
-    const unsigned lengthWidth = longForm ? kLengthWidth[ctl & 0x0F] : 0;
-    if (width == 0 || (longForm && lengthWidth == 0)) {
+    if (!IsBackRef(ctl)) {
         c.status = PakDecodeStatus::kBadControl;
         return kStop;
     }
-    if (c.end - c.p - 2 < width + lengthWidth) {
+    const bool longForm = IsLongForm(ctl);
+    const unsigned width = OffsetBytes(ctl);
+    const unsigned lengthWidth = longForm ? LengthBytes(ctl) : 0;
+    if (c.end - c.p - kTokenHeadBytes < width + lengthWidth) {
         c.status = PakDecodeStatus::kInputEnded;
         return kStop;
     }
-    const BYTE* fields = in + c.p + 2;
+    const BYTE* fields = in + c.p + kTokenHeadBytes;
     const size_t dist = Distance(LoadField(fields, width), width);
-    const size_t n = longForm ? LoadField(fields + width, lengthWidth) : (ctl & 0x0F) + 4;
+    const size_t n = longForm ? LoadField(fields + width, lengthWidth) : ShortLength(ctl);
     if (dist == 0 || dist > c.q) {
         c.status = PakDecodeStatus::kBadReference;
         return kStop;
@@ -177,21 +174,49 @@ StepResult ExactStep(Cursor& c) {
         c.status = PakDecodeStatus::kOutputFull;
         return kStop;
     }
-    c.p += 2 + width + lengthWidth;
+    c.p += kTokenHeadBytes + width + lengthWidth;
     return kGoOn;
 }
 
-// Margins of the fast loops. Within them the 64 bytes from the read
-// position can be searched for escapes, every token's fields can be loaded
-// 4 bytes at a time after a literal span of up to 63 bytes, and a run's
-// whole expansion (at most 132 bytes, stored 16 at a time, 144 at most)
-// fits after such a span.
-const size_t kFastInput = 80;
-const size_t kFastOutput = 224;
+// Margins of the fast loops, as sums of the worst case of one turn.
+//
+// Wide moves are 16 bytes; the escape search looks at kEscapeWindow packed
+// bytes at once, so a turn's literal span is at most kEscapeWindow - 1
+// bytes, copied 16 at a time. Token fields are loaded kFieldLoad bytes at a
+// time whatever their width; a back-reference's first kFirstCopy bytes are
+// moved whatever its length.
+constexpr size_t kWide = 16;
+constexpr size_t kEscapeWindow = 64;
+constexpr size_t kMaxLiteralSpan = kEscapeWindow - 1;
+constexpr size_t kFieldLoad = 4;
+constexpr size_t kFirstCopy = 64;
+constexpr size_t RoundUpToWide(size_t n) {
+    return (n + kWide - 1) / kWide * kWide;
+}
+// Packed bytes a turn may read: the longest literal span, then a token's
+// head and two field loads, the second after the widest offset field.
+constexpr size_t kFastInput = kMaxLiteralSpan + kTokenHeadBytes + kMaxFieldBytes + kFieldLoad;
+static_assert(kFastInput >= kEscapeWindow && kFastInput >= RoundUpToWide(kMaxLiteralSpan),
+              "the escape search and the literal copy read inside the input margin");
+static_assert(kFieldLoad >= kMaxFieldBytes && kFieldLoad >= kRunMaxPattern,
+              "one load takes a whole field or a run's pattern");
+// Output bytes a turn may write: the longest literal span, then a run's
+// whole expansion stored 16 bytes at a time (a back-reference is checked
+// against the room it needs).
+constexpr size_t kMaxRunStore = RoundUpToWide(kRunMaxBytes);
+constexpr size_t kFastOutput = kMaxLiteralSpan + kMaxRunStore;
 // Bytes past the output position that wide stores may touch: a
-// back-reference from 16 or more bytes back is always copied as two
-// 16-byte moves, or four in the loop for literal spans.
-const size_t kSlack = 64;
+// back-reference's first moves, a run's two first moves, a literal move.
+constexpr size_t kSlack = kFirstCopy;
+// The largest block the fast loops decode into: every output position in
+// them lies below 2^31, where no valid 4-byte displacement points from (see
+// BackRefForm). Larger blocks are decoded by the exact step alone.
+constexpr uint64_t kFastCapacity = uint64_t(1) << 31;
+static_assert(kSlack >= 2 * kWide && kSlack >= kWide, "runs and literal moves stay in the slack");
+static_assert(kFastOutput >= kEscapeWindow, "a span without escapes is stored whole");
+static_assert(kFastOutput - kMaxLiteralSpan >= kSlack,
+              "after a literal span there is room for a back-reference's first moves, so "
+              "the room test cannot wrap");
 // An entry packed to more than 1/kLiteralSpanShare of its size takes the
 // fast loop for literal spans (FastLoop<false>). Measured on frames mixing
 // flat drawing and dithered picture, that loop is the faster one from about
@@ -205,42 +230,44 @@ const size_t kPrefetchAhead = 1024;
 const size_t kBulkCopy = 256;
 // The smallest multiple of each distance below 16 that is at least 16.
 const BYTE kPeriodStep[16] = {0, 16, 16, 18, 16, 20, 18, 21, 16, 18, 20, 22, 24, 26, 28, 30};
+// The smallest multiple of each distance below 8 that is at least 8.
+const BYTE kPeriodStep8[8] = {0, 8, 8, 9, 8, 10, 12, 14};
 
-// How a back-reference control byte lays out its fields, so that the fast
+// How a control byte lays out a back-reference's fields, so that the fast
 // loop decodes both forms, and steps past them, without branching on them.
-// A control byte that is not a back-reference token gets an offset mask of
-// 0, which yields distance 0 and sends the token to the exact step.
+//
+// The distance comes out as distance - 1 in one step: the offset field,
+// with the missing high bits set, inverted. A 4-byte field that says zero
+// or a positive displacement gives 2^31 or more, as far as no position in
+// the fast loops reaches (kFastCapacity). A control byte that is not a
+// back-reference token has no high bits set, so it gives 2^32 or more and
+// sends the token to the run, escaped-literal or exact paths.
 struct BackRefForm {
-    DWORD offsetMask; // bits of the offset field; 0 when not a token
-    DWORD offsetHigh; // the one-bits that complete the field's displacement
-    DWORD lengthMask; // bits of the length field; 0 for the short form
-    BYTE offsetBytes; // width of the offset field
-    BYTE tokenBytes;  // the whole token: escape, control byte and fields
-    BYTE shortLength; // N of the short form; 0 for the long form
+    uint64_t offsetHigh; // the one-bits above the offset field; 0 when not a token
+    DWORD lengthMask;    // bits of the length field; 0 for the short form
+    BYTE offsetBytes;    // width of the offset field
+    BYTE tokenBytes;     // the whole token: escape, control byte and fields
+    BYTE shortLength;    // N of the short form; 0 for the long form
 };
 
 struct BackRefForms {
-    BackRefForm form[128];
+    BackRefForm form[256];
 };
 
 constexpr BackRefForms MakeBackRefForms() {
     BackRefForms t{};
-    for (unsigned ctl = 0; ctl < 128; ++ctl) {
-        const unsigned sel = (ctl >> 5) & 3;
-        const unsigned width = sel == 1 ? 1 : sel == 2 ? 2 : sel == 3 ? 4 : 0;
-        const bool longForm = (ctl & 0x10) != 0;
-        const unsigned lengthWidth = (ctl & 0x0F) == 0 ? 1 : (ctl & 0x0F) == 1 ? 2 : 4;
-        BackRefForm f{0, 0, 0, 0, 0, 0};
-        if (sel != 0 && (!longForm || (ctl & 0x0F) <= 2)) {
-            f.offsetMask = width == 1 ? 0xFFu : width == 2 ? 0xFFFFu : 0xFFFFFFFFu;
-            f.offsetHigh = width == 1 ? 0xFFFFFF00u : width == 2 ? 0xFFFF0000u : 0;
+    for (unsigned ctl = 0; ctl < 256; ++ctl) {
+        BackRefForm f{0, 0, 0, 0, 0};
+        if (IsBackRef(ctl)) {
+            const unsigned width = OffsetBytes(ctl);
+            f.offsetHigh = ~uint64_t(FieldMask(width));
             f.offsetBytes = static_cast<BYTE>(width);
-            if (longForm) {
-                f.lengthMask = lengthWidth == 1 ? 0xFFu : lengthWidth == 2 ? 0xFFFFu : 0xFFFFFFFFu;
-                f.tokenBytes = static_cast<BYTE>(2 + width + lengthWidth);
+            if (IsLongForm(ctl)) {
+                f.lengthMask = FieldMask(LengthBytes(ctl));
+                f.tokenBytes = static_cast<BYTE>(kTokenHeadBytes + width + LengthBytes(ctl));
             } else {
-                f.tokenBytes = static_cast<BYTE>(2 + width);
-                f.shortLength = static_cast<BYTE>((ctl & 0x0F) + 4);
+                f.tokenBytes = static_cast<BYTE>(kTokenHeadBytes + width);
+                f.shortLength = static_cast<BYTE>(ShortLength(ctl));
             }
         }
         t.form[ctl] = f;
@@ -253,7 +280,8 @@ constexpr BackRefForms kForms = MakeBackRefForms();
 using pakwide::Load16;
 using pakwide::Store16;
 
-// Escapes among the 64 bytes at p, bit i for p[i].
+// Escapes among the kEscapeWindow (64) bytes at p, bit i for p[i].
+static_assert(kEscapeWindow == 64, "one bit per byte of a 64-bit mask");
 inline uint64_t EscapeMask64(const pakwide::EscapeFinder& escapes, const BYTE* p) {
     return static_cast<uint64_t>(escapes.Mask(Load16(p))) |
            static_cast<uint64_t>(escapes.Mask(Load16(p + 16))) << 16 |
@@ -266,18 +294,46 @@ inline uint64_t EscapeMask64(const pakwide::EscapeFinder& escapes, const BYTE* p
 const DWORD kRunMask[5] = {0, 0xFFu, 0xFFFFu, 0, 0xFFFFFFFFu};
 const DWORD kRunSpread[5] = {0, 0x01010101u, 0x00010001u, 0, 1};
 
+// A little-endian 8-byte value as the host stores it.
+inline uint64_t HostOrder64(uint64_t v) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
+    return v;
+}
+
+// The first 16 bytes of a copy from dist (2..15) bytes back, as a byte-wise
+// copy gives them. From 8 back, two 8-byte moves, the second reading only
+// bytes the first has stored. Nearer, the period's bytes are spread over 8
+// by shifts, and the second 8 are copied from a multiple of the period back.
+inline void FirstSixteenOfShortPeriod(BYTE* dst, size_t dist) {
+    const BYTE* src = dst - dist;
+    if (dist >= 8) {
+        std::memcpy(dst, src, 8);
+        std::memcpy(dst + 8, src + 8, 8);
+        return;
+    }
+    uint64_t v;
+    std::memcpy(&v, src, 8);
+    v = HostOrder64(v) & ((uint64_t(1) << (8 * dist)) - 1);
+    v |= v << (8 * dist);
+    if (dist < 4)
+        v |= v << (16 * dist);
+    v = HostOrder64(v);
+    std::memcpy(dst, &v, 8);
+    std::memcpy(dst + 8, dst + 8 - kPeriodStep8[dist], 8);
+}
+
 // Writes the run's k * n bytes (and up to 31 more, inside the slack).
 inline size_t FastRun(BYTE* dst, const BYTE* pattern, unsigned ctl) {
-    const unsigned k = ((ctl >> 5) & 3) + 1;
-    const size_t total = k * ((ctl & 0x1F) + 2);
+    const size_t k = RunPatternBytes(ctl);
+    const size_t total = k * RunCount(ctl);
     if (k == 3) {
-        // A period of 3 does not divide 16: store 16 pattern bytes every 15.
-        BYTE b[16];
-        for (unsigned j = 0; j < 16; ++j)
-            b[j] = pattern[j % 3];
-        const pakwide::Bytes16 v = Load16(b);
-        for (size_t j = 0; j < total; j += 15)
-            Store16(dst + j, v);
+        // A period of 3 does not divide 16: store 8 pattern bytes every 6.
+        const uint64_t unit = PakReadLe32(pattern) & 0xFFFFFFu;
+        const uint64_t eight = HostOrder64(unit | unit << 24 | unit << 48);
+        for (size_t j = 0; j < total; j += 6)
+            std::memcpy(dst + j, &eight, 8);
         return total;
     }
     // k = 1, 2 or 4: the pattern's first k bytes, repeated to 4 by a multiply.
@@ -297,7 +353,7 @@ inline size_t FastRun(BYTE* dst, const BYTE* pattern, unsigned ctl) {
 // lengths take no branch on n: 64 where back-references are short and
 // varied (dithered pictures), 32 where they are mostly long.
 template <size_t kFirst> void FastCopyMatch(BYTE* dst, size_t dist, size_t n) {
-    static_assert(kFirst % 16 == 0 && kFirst <= kSlack, "moves stay inside the slack");
+    static_assert(kFirst % kWide == 0 && kFirst <= kSlack, "moves stay inside the slack");
     const BYTE* src = dst - dist;
     if (dist >= 16) {
         for (size_t j = 0; j < kFirst; j += 16)
@@ -322,10 +378,9 @@ template <size_t kFirst> void FastCopyMatch(BYTE* dst, size_t dist, size_t n) {
             Store16(dst + j, v);
         return;
     }
-    // Short period: the first 16 bytes one by one, then 16 at a time from a
-    // multiple of the period at least 16 bytes back.
-    for (size_t j = 0; j < 16; ++j)
-        dst[j] = src[j];
+    // Short period: the first 16 bytes in two 8-byte stores, then 16 at a
+    // time from a multiple of the period at least 16 bytes back.
+    FirstSixteenOfShortPeriod(dst, dist);
     const size_t step = kPeriodStep[dist];
     if (n > kBulkCopy) {
         CopyMatch(dst + 16, step, n - 16);
@@ -353,6 +408,11 @@ template <bool kTokensFirst> void FastLoop(Cursor& c) {
     BYTE* out = c.out;
     const size_t pLimit = c.end - kFastInput;
     const size_t qLimit = c.cap - kFastOutput;
+    // A back-reference's end and its slack stay before the block's end.
+    // Every position the room test sees lies below it (kFastOutput -
+    // kMaxLiteralSpan >= kSlack), so roomEnd - q does not wrap, where q + n
+    // could with a 4-byte length field and a 32-bit size_t.
+    const size_t roomEnd = c.cap - kSlack;
     size_t p = c.p;
     size_t q = c.q;
     const BYTE e = c.e;
@@ -378,17 +438,17 @@ template <bool kTokensFirst> void FastLoop(Cursor& c) {
             }
         } else {
             const size_t off = p - base;
-            uint64_t m = off < 64 ? bits >> off : 0;
+            uint64_t m = off < kEscapeWindow ? bits >> off : 0;
             if (m == 0) {
                 // No escape left in the mask: search the next 64 bytes.
                 base = p;
                 bits = EscapeMask64(escapes, in + p);
                 m = bits;
                 if (m == 0) {
-                    for (size_t j = 0; j < 64; j += 16)
+                    for (size_t j = 0; j < kEscapeWindow; j += kWide)
                         Store16(out + q + j, Load16(in + p + j));
-                    p += 64;
-                    q += 64;
+                    p += kEscapeWindow;
+                    q += kEscapeWindow;
                     continue;
                 }
             }
@@ -400,27 +460,38 @@ template <bool kTokensFirst> void FastLoop(Cursor& c) {
             q += literals;
         }
         const unsigned ctl = in[p + 1];
-        if (ctl & 0x80) {
-            q += FastRun(out + q, in + p + 2, ctl);
-            p += 3 + ((ctl >> 5) & 3);
-            continue;
-        }
-        if (ctl == 0) {
-            out[q++] = e;
-            p += 2;
+        // Flat drawings are mostly runs: test for them first. Elsewhere
+        // back-references are the common token, and the others are found
+        // by the distance test.
+        if (kTokensFirst && IsRun(ctl)) {
+            q += FastRun(out + q, in + p + kTokenHeadBytes, ctl);
+            p += kTokenHeadBytes + RunPatternBytes(ctl);
             continue;
         }
         const BackRefForm& f = kForms.form[ctl];
-        const BYTE* fields = in + p + 2;
-        const int32_t d = static_cast<int32_t>((PakReadLe32(fields) & f.offsetMask) | f.offsetHigh);
-        const size_t dist = d < 0 ? static_cast<size_t>(-static_cast<int64_t>(d)) : 0;
+        const BYTE* fields = in + p + kTokenHeadBytes;
+        const uint64_t distMinus1 = ~(uint64_t(PakReadLe32(fields)) | f.offsetHigh);
+        if (pakwide::Rarely(distMinus1 >= q)) {
+            if (!kTokensFirst && IsRun(ctl)) {
+                q += FastRun(out + q, in + p + kTokenHeadBytes, ctl);
+                p += kTokenHeadBytes + RunPatternBytes(ctl);
+                continue;
+            }
+            if (ctl == kEscapedLiteral) {
+                out[q++] = e;
+                p += kTokenHeadBytes;
+                continue;
+            }
+            break; // not a token or a bad reference: the exact step decides
+        }
         const size_t n = f.shortLength + (PakReadLe32(fields + f.offsetBytes) & f.lengthMask);
-        // Not a token, a bad reference or too long for the room: the exact step decides.
-        if (dist - 1 >= q || n > c.cap - q - kSlack)
-            break;
-        FastCopyMatch<kTokensFirst ? 32 : 64>(out + q, dist, n);
+        const size_t tokenBytes = f.tokenBytes;
+        if (pakwide::Rarely(n > roomEnd - q))
+            break; // too long for the room: the exact step writes what fits
+        FastCopyMatch<kTokensFirst ? kFirstCopy / 2 : kFirstCopy>(
+            out + q, static_cast<size_t>(distMinus1) + 1, n);
         q += n;
-        p += f.tokenBytes;
+        p += tokenBytes;
     }
     c.p = p;
     c.q = q;
@@ -439,7 +510,7 @@ PakDecodeResult PakLzDecodeChecked(const BYTE* pPacked, DWORD dwPackedSize, BYTE
     // twelfth of its size, it is mostly short tokens between literal spans.
     const bool literalSpans = c.end > c.cap / kLiteralSpanShare;
     for (;;) {
-        if (c.end - c.p >= kFastInput && c.cap - c.q >= kFastOutput) {
+        if (c.end - c.p >= kFastInput && c.cap - c.q >= kFastOutput && c.cap <= kFastCapacity) {
             if (literalSpans)
                 FastLoop<false>(c);
             else

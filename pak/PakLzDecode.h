@@ -5,7 +5,8 @@
 // says what follows: 0x00 an escaped E, 0x80..0xFF a run of a 1..4-byte
 // pattern repeated 2..33 times, 0x20..0x7F a back-reference into the output
 // produced so far (1/2/4-byte offset field, 4..19 bytes in the control byte
-// or a 1/2/4-byte length field). Multi-byte fields are little-endian.
+// or a 1/2/4-byte length field). Multi-byte fields are little-endian. The
+// format's fields and widths are in PakLzFormat.h.
 //
 // Bounds: the decoder reads nothing at or past pPacked + dwPackedSize, reads
 // nothing before pOut, and writes nothing at or past pOut + dwUnpackedSize.

@@ -13,6 +13,8 @@
 // areas therefore cost time in proportion to their size, not its square.
 #include "pak/PakLzEncode.h"
 
+#include "pak/PakLzFormat.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -22,10 +24,10 @@ namespace {
 const unsigned kHashBits = 16;
 const unsigned kMaxChain = 256;
 const size_t kNiceLength = 1024;
-const size_t kMinMatch = 4;
+const size_t kMinMatch = pakLz::kShortMinLength;
 // A token is taken only when it saves more packed bytes than this.
 const long kMinSavings = 0;
-const size_t kMaxRunCount = 33;
+const size_t kMaxRunCount = pakLz::kRunMaxCount;
 const uint32_t kNoPosition = 0xFFFFFFFFu;
 
 struct Choice {
@@ -35,18 +37,9 @@ struct Choice {
     long savings;    // packed bytes saved against literals
 };
 
-unsigned OffsetWidth(size_t distance) {
-    return distance <= 256 ? 1 : distance <= 65536 ? 2 : 4;
-}
-
-unsigned LengthWidth(size_t length) {
-    return length <= 0xFF ? 1 : length <= 0xFFFF ? 2 : 4;
-}
-
 long MatchCost(size_t distance, size_t length) {
-    const bool shortForm = length >= 4 && length <= 19;
-    return 2 + static_cast<long>(OffsetWidth(distance)) +
-           (shortForm ? 0 : static_cast<long>(LengthWidth(length)));
+    return static_cast<long>(pakLz::kTokenHeadBytes + pakLz::OffsetBytesFor(distance) +
+                             (pakLz::FitsShortForm(length) ? 0 : pakLz::LengthBytesFor(length)));
 }
 
 inline uint32_t Load32(const BYTE* p) {
@@ -149,13 +142,14 @@ private:
         const BYTE* here = m_data + pos;
 
         // Runs: the first k bytes repeated at least twice.
-        for (size_t k = 1; k <= 4 && 2 * k <= left; ++k) {
+        for (size_t k = 1; k <= pakLz::kRunMaxPattern && pakLz::kRunMinCount * k <= left; ++k) {
             const size_t limit = std::min(left, k * kMaxRunCount);
             const size_t same = MatchLength(here, here + k, limit - k);
             const size_t count = (same + k) / k;
-            if (count < 2)
+            if (count < pakLz::kRunMinCount)
                 continue;
-            const long savings = static_cast<long>(count * k) - static_cast<long>(2 + k);
+            const long savings =
+                static_cast<long>(count * k) - static_cast<long>(pakLz::kTokenHeadBytes + k);
             if (savings > best.savings)
                 best = Choice{Choice::kRun, count * k, k, savings};
         }
@@ -190,7 +184,7 @@ private:
     void EmitLiteral(BYTE b) {
         m_out.push_back(b);
         if (b == m_escape)
-            m_out.push_back(0x00);
+            m_out.push_back(pakLz::kEscapedLiteral);
     }
 
     void Emit(const Choice& c, size_t pos) {
@@ -198,22 +192,19 @@ private:
             const size_t k = c.distance;
             const size_t count = c.length / k;
             m_out.push_back(m_escape);
-            m_out.push_back(static_cast<BYTE>(0x80 | (k - 1) << 5 | (count - 2)));
+            m_out.push_back(pakLz::RunControl(k, count));
             m_out.insert(m_out.end(), m_data + pos, m_data + pos + k);
             return;
         }
-        const unsigned width = OffsetWidth(c.distance);
-        const unsigned widthBits = width == 1 ? 1 : width == 2 ? 2 : 3;
-        const uint32_t field = static_cast<uint32_t>(0u - static_cast<uint32_t>(c.distance));
-        const bool shortForm = c.length >= 4 && c.length <= 19;
+        const unsigned width = pakLz::OffsetBytesFor(c.distance);
+        const uint32_t field = pakLz::OffsetField(c.distance);
         m_out.push_back(m_escape);
-        if (shortForm) {
-            m_out.push_back(static_cast<BYTE>(widthBits << 5 | (c.length - 4)));
+        if (pakLz::FitsShortForm(c.length)) {
+            m_out.push_back(pakLz::ShortBackRefControl(width, c.length));
             PushLe(field, width);
         } else {
-            const unsigned lengthWidth = LengthWidth(c.length);
-            const unsigned lengthBits = lengthWidth == 1 ? 0 : lengthWidth == 2 ? 1 : 2;
-            m_out.push_back(static_cast<BYTE>(widthBits << 5 | 0x10 | lengthBits));
+            const unsigned lengthWidth = pakLz::LengthBytesFor(c.length);
+            m_out.push_back(pakLz::LongBackRefControl(width, lengthWidth));
             PushLe(field, width);
             PushLe(static_cast<uint32_t>(c.length), lengthWidth);
         }

@@ -82,9 +82,15 @@ inline unsigned LowestBit(unsigned mask) {
     const uint32_t m = static_cast<uint32_t>(mask);
     return kIndex[((m & (0u - m)) * 0x077CB531u) >> 27];
 }
-inline unsigned LowestBit64(uint64_t mask) {
+inline size_t LowestBit64(uint64_t mask) {
     const unsigned low = static_cast<unsigned>(mask & 0xFFFFFFFFu);
-    return low ? LowestBit(low) : 32 + LowestBit(static_cast<unsigned>(mask >> 32));
+    return low ? LowestBit(low) : 32 + size_t(LowestBit(static_cast<unsigned>(mask >> 32)));
+}
+
+// A condition the hot loops expect to be false, so that the compiler lays
+// out the other way as the straight path.
+inline bool Rarely(bool c) {
+    return c;
 }
 
 } // namespace pakwide

@@ -50,8 +50,14 @@ private:
 inline unsigned LowestBit(unsigned mask) {
     return static_cast<unsigned>(__builtin_ctz(mask));
 }
-inline unsigned LowestBit64(uint64_t mask) {
-    return static_cast<unsigned>(__builtin_ctzll(mask));
+inline size_t LowestBit64(uint64_t mask) {
+    return static_cast<size_t>(__builtin_ctzll(mask));
+}
+
+// A condition the hot loops expect to be false, so that the compiler lays
+// out the other way as the straight path.
+inline bool Rarely(bool c) {
+    return __builtin_expect(c, false);
 }
 
 } // namespace pakwide
