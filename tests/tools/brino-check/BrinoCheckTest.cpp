@@ -444,7 +444,7 @@ TEST(BrinoCheck, DeclaredSizesDoNotWrapAtFourGibibytes) {
 }
 
 // A disc image is checked as its directory is, whatever names it holds and
-// however its sectors are stored.
+// however its sectors are stored, read in place: nothing is unpacked.
 TEST(BrinoCheck, DiscImagesOfEachKind) {
     REQUIRE_XORRISO();
     TempDir dir;
@@ -477,7 +477,9 @@ TEST(BrinoCheck, DiscImagesOfEachKind) {
         EXPECT_EQ(r.status, 0) << r.out << r.err;
         EXPECT_NE(r.out.find("OK: the launcher would run as configured."), std::string::npos)
             << r.out;
-        EXPECT_NE(r.out.find(dir / "cache/brino/discs/"), std::string::npos) << r.out;
+        // The programs are named inside the image.
+        EXPECT_NE(r.out.find(image + "/INSTALL/SETUP.EXE"), std::string::npos) << r.out;
+        EXPECT_FALSE(FileExists(dir / "cache")) << "the check wrote into the cache";
     }
     WriteFileBytes(dir / "bad.iso", std::string(64 * 1024, 'x'));
     ProcessResult bad = Check(ShellQuote(dir / "bad.iso"));
