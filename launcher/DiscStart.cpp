@@ -3,6 +3,8 @@
 #include "launcher/DiscStart.h"
 
 #include "platform/DiscCache.h"
+#include "platform/DiscMount.h"
+#include "platform/DosPath.h"
 #include "platform/ImageDirectory.h"
 
 #include <chrono>
@@ -13,6 +15,13 @@
 namespace {
 
 const char* const kProgram = "brino";
+
+// The in-image folder of the data, "" for the image's root.
+std::string DataFolderInside(const DiscFolder& disc) {
+    if (disc.dataDir.size() <= disc.discDir.size())
+        return std::string();
+    return disc.dataDir.substr(disc.discDir.size() + 1);
+}
 
 } // namespace
 
@@ -25,10 +34,21 @@ bool MakeDiscReal(const std::string& cacheDir, const std::function<void(double)>
                   std::string* pError) {
     if (!DiscReadInPlace())
         return true;
+    const DiscFolder inPlace = *CurrentDisc();
     const std::string image = CurrentImagePath();
+    const std::string inside = DataFolderInside(inPlace);
+    const std::string probe = (inside.empty() ? std::string() : inside + "/") + "FILES/BRINO.INI";
 
     DiscFolder real;
-    {
+    const std::string mount = MountDiscImage(image, probe);
+    if (!mount.empty()) {
+        // Out of the image first, so the mount's names are the host's.
+        LeaveImageDirectory();
+        real.where = DiscFolder::kMounted;
+        real.label = inPlace.label;
+        real.discDir = mount;
+        real.dataDir = inside.empty() ? mount : ResolveDosPath((mount + "/" + inside).c_str());
+    } else {
         const DiscProgress bar = StderrDiscProgress(kProgram, image);
         // The window's line appears, as the bar, only after a moment.
         const auto start = std::chrono::steady_clock::now();

@@ -3,7 +3,9 @@
 // disc is made real first, and only then (a dry run, a link and a line
 // naming nothing on the disc never make it real).
 //
-// - It is unpacked once into the disc cache
+// - Where the desktop offers it, the image is mounted read-only without
+//   root (platform/DiscMount.h) and the program starts from the mount.
+// - Otherwise, silently, it is unpacked once into the disc cache
 //   (platform/DiscCache.h), with the bar on stderr and, in the screen's
 //   window, a progress line along its foot once that takes more than a
 //   moment (PROGRESS gets the fraction done, 0 to 1).
