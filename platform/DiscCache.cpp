@@ -293,6 +293,10 @@ const DiscFolder* CurrentDisc() {
     return g_currentDisc.get();
 }
 
+void ForgetCurrentDisc() {
+    g_currentDisc.reset();
+}
+
 DiscProgress StderrDiscProgress(const std::string& program, const std::string& label) {
     using Clock = std::chrono::steady_clock;
     auto start = std::make_shared<Clock::time_point>(Clock::now());

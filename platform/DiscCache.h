@@ -65,6 +65,8 @@ bool ForgetDiscFolder(const std::string& image, const std::string& cacheRoot, bo
 // when the data directory is an ordinary one.
 void SetCurrentDisc(const DiscFolder& folder);
 const DiscFolder* CurrentDisc();
+// Back to an ordinary data directory (a test's next run).
+void ForgetCurrentDisc();
 
 // A DiscProgress that draws a bar on stderr once unpacking has taken more
 // than a moment, and ends its line when done.
