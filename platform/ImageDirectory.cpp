@@ -2,9 +2,9 @@
 
 #include "platform/ImageDirectory.h"
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
-#include <mutex>
 #include <unistd.h>
 
 namespace {
@@ -18,12 +18,24 @@ struct State {
 };
 
 // Written by the launcher's thread only, read by loaders on others: the
-// lock keeps a reader from seeing half a change.
-std::mutex g_lock;
+// lock keeps a reader from seeing half a change. Held only to copy the
+// state, so a spin is enough (the Windows cross build has no std::mutex).
+std::atomic_flag g_busy = ATOMIC_FLAG_INIT;
 State g_state;
 
+class Locked {
+public:
+    Locked() {
+        while (g_busy.test_and_set(std::memory_order_acquire)) {
+        }
+    }
+    ~Locked() { g_busy.clear(std::memory_order_release); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+};
+
 State Snapshot() {
-    std::lock_guard<std::mutex> lock(g_lock);
+    Locked lock;
     return g_state;
 }
 
@@ -98,27 +110,27 @@ void EnterImageDirectory(std::shared_ptr<const DiscImage> disc, const std::strin
     s.bInside = true;
     if (::stat(s.imagePath.c_str(), &s.imageStat) != 0)
         s.imageStat = {};
-    std::lock_guard<std::mutex> lock(g_lock);
+    Locked lock;
     g_state = s;
 }
 
 void LeaveImageDirectory() {
-    std::lock_guard<std::mutex> lock(g_lock);
+    Locked lock;
     g_state = State();
 }
 
 bool InImageDirectory() {
-    std::lock_guard<std::mutex> lock(g_lock);
+    Locked lock;
     return g_state.disc && g_state.bInside;
 }
 
 std::shared_ptr<const DiscImage> CurrentImage() {
-    std::lock_guard<std::mutex> lock(g_lock);
+    Locked lock;
     return g_state.disc;
 }
 
 std::string CurrentImagePath() {
-    std::lock_guard<std::mutex> lock(g_lock);
+    Locked lock;
     return g_state.imagePath;
 }
 
@@ -207,7 +219,7 @@ int AccessDataPath(const std::string& hostPath, int mode) {
 }
 
 int ChangeImageDirectory(const std::string& hostPath) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    Locked lock;
     std::string inner;
     if (!InnerPath(g_state, hostPath, &inner))
         return 1;
@@ -227,6 +239,6 @@ int ChangeImageDirectory(const std::string& hostPath) {
 }
 
 void LeftImageDirectory() {
-    std::lock_guard<std::mutex> lock(g_lock);
+    Locked lock;
     g_state.bInside = false;
 }
