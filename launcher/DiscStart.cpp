@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <strings.h>
 #include <system_error>
 
 namespace {
@@ -40,7 +41,13 @@ bool MakeDiscReal(const std::string& cacheDir, const std::function<void(double)>
     const std::string probe = (inside.empty() ? std::string() : inside + "/") + "FILES/BRINO.INI";
 
     DiscFolder real;
-    const std::string mount = MountDiscImage(image, probe);
+    // The kernel mounts a plain image, not a cue sheet (its BIN holds raw
+    // sectors).
+    std::string ext = std::filesystem::path(image).extension().string();
+    for (char& c : ext)
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    const bool bMountable = ext != ".cue";
+    const std::string mount = bMountable ? MountDiscImage(image, probe) : std::string();
     if (!mount.empty()) {
         // Out of the image first, so the mount's names are the host's.
         LeaveImageDirectory();

@@ -264,7 +264,7 @@ LONG CFile::Seek(int64_t lOff, UINT nFrom) {
 
 LONG CFile::GetPosition() const {
     if (m_pImage)
-        return static_cast<LONG>(m_pImage->pos);
+        return static_cast<LONG>(m_pImage->pos > kMaxPosition ? kMaxPosition : m_pImage->pos);
     off_t pos = ::lseek(m_hFile, 0, SEEK_CUR);
     if (pos < 0)
         ThrowOsError(errno);
