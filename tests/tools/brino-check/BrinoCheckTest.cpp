@@ -481,6 +481,20 @@ TEST(BrinoCheck, DiscImagesOfEachKind) {
         EXPECT_NE(r.out.find(image + "/INSTALL/SETUP.EXE"), std::string::npos) << r.out;
         EXPECT_FALSE(FileExists(dir / "cache")) << "the check wrote into the cache";
     }
+    // The memory budget counts what is read from the image as from the
+    // directory: the same sizes and the same problem, word for word.
+    ProcessResult fromDir = Check("--memory-limit 20K " + ShellQuote(dir / "src"));
+    ProcessResult fromImage = Check("--memory-limit 20K " + ShellQuote(dir / "Roc.iso"));
+    EXPECT_EQ(fromImage.status, 1);
+    EXPECT_EQ(fromDir.status, 1);
+    auto from = [](const std::string& out, const char* start) {
+        const size_t at = out.find(start);
+        return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+    };
+    for (const char* line : {"  decoded size", "  sound size", "  - the frames declare more"}) {
+        EXPECT_FALSE(from(fromImage.out, line).empty()) << line << ": " << fromImage.out;
+        EXPECT_EQ(from(fromImage.out, line), from(fromDir.out, line));
+    }
     WriteFileBytes(dir / "bad.iso", std::string(64 * 1024, 'x'));
     ProcessResult bad = Check(ShellQuote(dir / "bad.iso"));
     EXPECT_EQ(bad.status, 2);
