@@ -75,13 +75,14 @@ void AddOptions(CLI::App& app, LaunchOptions& options, Parsed& parsed) {
             },
             "", "lang"));
     app.add_option("--cache", options.cacheDir,
-                   "unpack disc images into DIR instead of $XDG_CACHE_HOME/brino/discs")
+                   "where a program starts from a disc image the desktop does not mount, "
+                   "unpack it into DIR instead of $XDG_CACHE_HOME/brino/discs")
         ->type_name("DIR");
     app.add_flag("--forget", options.bForget,
                  "delete the unpacked copy of the disc image IMAGE from the cache, then exit");
     app.add_option("DIR", options.dataDir,
                    "the data directory, holding FILES\\BRINO.INI (default: the current one), "
-                   "or a disc image (.iso, .cue with its .bin) holding it");
+                   "or a disc image (.iso, .cue with its .bin) holding it, read in place");
 }
 
 } // namespace

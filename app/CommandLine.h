@@ -20,9 +20,10 @@
 // - --memory-limit takes the memory budget of decoded pictures as bytes, or
 //   with K, M or G (512M, 4G); at least 1 byte, at most what the build can
 //   address (launcher/core/MemoryBudget.h).
-// - IMAGE, a disc image (.iso, or a .cue with its BIN), is unpacked once
-//   into the cache (platform/DiscCache.h; --cache names another folder) and
-//   its folder entered as a DIR is. --forget deletes that folder again.
+// - IMAGE, a disc image (.iso, or a .cue with its BIN), is read in place
+//   (DiscImageFolder.h); when a program is to start from it, it is mounted
+//   or unpacked into the cache (--cache names another folder). --forget
+//   deletes the unpacked folder again.
 // - Options are added in one place each (AddOptions), so a further one is
 //   one more line there and one more member here.
 #pragma once

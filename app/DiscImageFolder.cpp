@@ -6,9 +6,7 @@
 #include "platform/DiscCache.h"
 #include "platform/DiscImage.h"
 
-#include <filesystem>
 #include <ostream>
-#include <system_error>
 
 namespace {
 
@@ -38,21 +36,11 @@ EarlyExit EnterDiscImage(const std::string& image, const std::string& cacheDir, 
             << (bRemoved ? "" : " in the cache") << "\n";
         return kExitOk;
     }
-    DiscFolder folder;
     std::string error;
-    if (!PrepareDiscFolder(image, cacheDir, StderrDiscProgress(kProgram, image), &folder, &error)) {
+    if (!EnterImageInPlace(image, &error)) {
         err << kProgram << ": " << error << "\n";
         ShowDiscImageNotice(error);
-        // An image that cannot be read is a usage error, as a DIR that
-        // cannot be entered; a cache that cannot be written is not.
-        return error.find("cannot read the disc image") == 0 ? kExitUsage : kExitFailed;
-    }
-    SetCurrentDisc(folder);
-    std::error_code ec;
-    std::filesystem::current_path(folder.dataDir, ec);
-    if (ec) {
-        err << kProgram << ": cannot enter " << folder.dataDir << ": " << ec.message() << "\n";
-        return kExitFailed;
+        return kExitUsage;
     }
     return std::nullopt;
 }

@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     theApp.m_session.bDryRun = options.bDryRun;
     theApp.m_session.nPictureBudget = options.nMemoryLimit;
     theApp.m_session.languages = options.languages;
+    theApp.m_session.discCacheDir = options.cacheDir;
 
     std::unique_ptr<Backend> backend = CreateDefaultBackend();
     if (!backend)

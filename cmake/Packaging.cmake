@@ -100,7 +100,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_SECTION misc)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wine, xdg-utils")
+  # udisks2: a disc image is mounted (read-only, no root) when a program
+  # starts from it, instead of being unpacked into the cache.
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wine, xdg-utils, udisks2")
   # Opened at run time when a screen reader listens, never linked.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libatk-bridge2.0-0")
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

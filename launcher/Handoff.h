@@ -11,11 +11,17 @@
 //   start itself failed), one message box says so, "Cannot start LINE:
 //   REASON", before the screen closes: a silent close would look like a
 //   start.
+// - From a disc image read in place, the disc is made real first
+//   (DiscStart.h); PROGRESS hears how far an unpack has come. When that
+//   fails, "Cannot start LINE: REASON" says why.
 #pragma once
 
 #include "launcher/core/LaunchSession.h"
 #include "platform/window/Wnd.h"
 
+#include <functional>
+
 // The whole hand-off for pszProgram, then WM_CLOSE to pView's frame. With
 // the session's dry run, the start is described instead (HandoffStart.h).
-void HandOffToProgram(CWnd* pView, const char* pszProgram, LaunchSession& session);
+void HandOffToProgram(CWnd* pView, const char* pszProgram, LaunchSession& session,
+                      const std::function<void(double)>& progress = nullptr);

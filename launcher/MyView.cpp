@@ -37,7 +37,7 @@ private:
 
 CMyView::CMyView()
     : m_nFrame(-1), m_nSelected(-1), m_nTimer(0), m_apDib(), m_bMuteNext(TRUE), m_nFocus(-1),
-      m_bFocusShown(FALSE), m_animation(*this), m_pSession(&m_ownSession) {}
+      m_bFocusShown(FALSE), m_nUnpacked(-1), m_animation(*this), m_pSession(&m_ownSession) {}
 
 CMyView::~CMyView() {
     for (CNewDib*& pDib : m_apDib) {
@@ -138,7 +138,8 @@ void CMyView::Carry(const AnimationStep& step) {
     if (step.nChosen >= 0 && step.nChosen < static_cast<int>(m_names.buttons.size()))
         AfxAnnounce(this, "Starting " + m_names.buttons[step.nChosen].name);
     if (step.bHandOff)
-        HandOffToProgram(this, m_aButtons[m_nSelected].szProgram, *m_pSession);
+        HandOffToProgram(this, m_aButtons[m_nSelected].szProgram, *m_pSession,
+                         [this](double fraction) { ShowUnpacking(fraction); });
     if (step.bClose) {
         // As the close box: the frame's close handling, nothing started.
         if (CFrameWnd* pFrame = GetParentFrame())
@@ -185,6 +186,32 @@ void CMyView::OnDraw(CDC* pDC) {
         memDC.SelectObject(pOldBitmap);
     memDC.DeleteDC();
     DrawFocusRing(pDC);
+    DrawUnpacking(pDC);
+}
+
+void CMyView::ShowUnpacking(double fraction) {
+    const int nUnpacked = fraction <= 0   ? 0
+                          : fraction >= 1 ? 1000
+                                          : static_cast<int>(fraction * 1000);
+    if (nUnpacked == m_nUnpacked)
+        return;
+    if (m_nUnpacked < 0)
+        AfxAnnounce(this, "Unpacking the disc");
+    m_nUnpacked = nUnpacked;
+    // Painted now: the unpacking holds the loop until it ends.
+    Invalidate(FALSE);
+    UpdateWindow();
+}
+
+void CMyView::DrawUnpacking(CDC* pDC) const {
+    if (m_nUnpacked < 0)
+        return;
+    int cx = 0, cy = 0;
+    GetShownSize(&cx, &cy);
+    const int nHeight = cy < 4 ? cy : 4;
+    const int nDone = static_cast<int>(static_cast<int64_t>(cx) * m_nUnpacked / 1000);
+    pDC->BitBlt(0, cy - nHeight, nDone, nHeight, NULL, 0, 0, WHITENESS);
+    pDC->BitBlt(nDone, cy - nHeight, cx - nDone, nHeight, NULL, 0, 0, BLACKNESS);
 }
 
 void CMyView::GetShownSize(int* pcx, int* pcy) const {

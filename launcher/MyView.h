@@ -26,6 +26,10 @@
 //   outlines (FocusRing.h) over the frame on screen, only while the screen
 //   waits and only after the first focus key: until then every paint is the
 //   frame alone.
+// - While a disc image is unpacked for the hand-off (DiscStart.h), once
+//   that takes more than a moment, a progress line runs along the foot of
+//   the picture, 4 pixels high: white for the part done over a black
+//   track. It is painted at once, since the unpacking holds the loop.
 #pragma once
 
 #include "launcher/core/LaunchAnimation.h"
@@ -62,6 +66,13 @@ public:
     int GetSlotCount() const;
     // Introduction over and no button chosen: clicks and keys count.
     BOOL IsWaiting() const;
+    // Shows how far the disc's unpacking has come (0 to 1) at once; the
+    // first call also tells screen readers.
+    void ShowUnpacking(double fraction);
+    // The picture as far as it shows in the view.
+    void GetShownSize(int* pcx, int* pcy) const;
+    // Thousandths of the unpacking done, or -1 while nothing is unpacked.
+    int m_nUnpacked;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -74,6 +85,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The unpacking's progress line, when one is shown.
+    void DrawUnpacking(CDC* pDC) const;
     // Loads the frame table; FALSE after its message box.
     BOOL LoadFrames();
     // Feeds the animation one input and carries out its step.
@@ -81,8 +94,6 @@ private:
     void Carry(const AnimationStep& step);
     // Offers the buttons to screen readers.
     void PublishButtons();
-    // The picture as far as it shows in the view.
-    void GetShownSize(int* pcx, int* pcy) const;
     void DrawFocusRing(CDC* pDC) const;
 
     CLaunchAnimation m_animation;

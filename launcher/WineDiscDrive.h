@@ -16,6 +16,8 @@
 //   at most) for the session its registry change ran in to end; a session
 //   other Wine programs keep open is never ended: the drive then shows as
 //   an ordinary one, and stderr says so.
+// - A disc mounted by the desktop (read-only) gets no label file: Wine
+//   shows the mount as it finds it.
 // - The drive stays after the launcher ends (the program outlives it);
 //   `brino --forget IMAGE` deletes the copy, which leaves the letter
 //   leading nowhere until it is taken again.

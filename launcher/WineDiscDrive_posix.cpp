@@ -107,9 +107,12 @@ std::vector<std::string> WineDiscArgv(const StartPlan& plan, std::string* pNote)
         }
     }
     // Wine reads a drive's label from this file in its root.
-    {
+    // A mounted disc is read-only: Wine then finds no label file there.
+    if (disc->where != DiscFolder::kMounted) {
         std::ofstream label(discDir / ".windows-label", std::ios::trunc);
         label << disc->label << "\n";
+        if (!label.flush())
+            *pNote = "cannot give drive " + drive + " the disc's volume label";
     }
     // Wine reads its drives' types when its session starts: the program
     // sees a CD-ROM drive when the session that wrote the type has ended

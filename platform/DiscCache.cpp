@@ -3,6 +3,7 @@
 #include "platform/DiscCache.h"
 
 #include "platform/DiscImage.h"
+#include "platform/ImageDirectory.h"
 #include "platform/ProcessLife.h"
 
 #include <chrono>
@@ -93,25 +94,6 @@ void RemoveStaleWork(const fs::path& root, const std::string& folder) {
             fs::remove_all(it->path(), ignored);
         }
     }
-}
-
-// The folder holding FILES\BRINO.INI: the root when it does, otherwise the
-// one top-level folder that does; the root when none or several do.
-std::string DataFolder(const DiscImage& disc) {
-    if (disc.Find("FILES\\BRINO.INI") != nullptr)
-        return "";
-    std::string found;
-    for (const DiscImage::Entry& e : disc.Entries()) {
-        if (!e.bDirectory || e.path.find('/') != std::string::npos)
-            continue;
-        const DiscImage::Entry* ini = disc.Find(e.path + "/FILES/BRINO.INI");
-        if (ini != nullptr && !ini->bDirectory) {
-            if (!found.empty())
-                return "";
-            found = e.path;
-        }
-    }
-    return found;
 }
 
 std::string Megabytes(uint64_t bytes) {
@@ -220,7 +202,7 @@ bool PrepareDiscFolder(const std::string& image, const std::string& cacheRoot,
     DiscFolder result;
     result.label = disc->VolumeLabel();
     result.discDir = final.string();
-    const std::string inside = DataFolder(*disc);
+    const std::string inside = disc->DataFolder();
     result.dataDir = inside.empty() ? result.discDir : (final / fs::u8path(inside)).string();
 
     std::error_code ec;
@@ -264,6 +246,21 @@ bool PrepareDiscFolder(const std::string& image, const std::string& cacheRoot,
     return true;
 }
 
+bool EnterImageInPlace(const std::string& image, std::string* pError) {
+    std::unique_ptr<DiscImage> disc = OpenImage(image, pError);
+    if (!disc)
+        return false;
+    const std::string inside = disc->DataFolder();
+    DiscFolder current;
+    current.label = disc->VolumeLabel();
+    current.where = DiscFolder::kInImage;
+    EnterImageDirectory(std::shared_ptr<const DiscImage>(std::move(disc)), image, inside);
+    current.discDir = CurrentImagePath();
+    current.dataDir = inside.empty() ? current.discDir : current.discDir + "/" + inside;
+    SetCurrentDisc(current);
+    return true;
+}
+
 bool ForgetDiscFolder(const std::string& image, const std::string& cacheRoot, bool* pRemoved,
                       std::string* pError) {
     *pRemoved = false;
@@ -294,6 +291,10 @@ void SetCurrentDisc(const DiscFolder& folder) {
 
 const DiscFolder* CurrentDisc() {
     return g_currentDisc.get();
+}
+
+void ForgetCurrentDisc() {
+    g_currentDisc.reset();
 }
 
 DiscProgress StderrDiscProgress(const std::string& program, const std::string& label) {

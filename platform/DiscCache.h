@@ -37,6 +37,9 @@ struct DiscFolder {
     std::string dataDir;  // the folder that holds FILES\BRINO.INI (or discDir)
     std::string label;    // the volume label
     bool bReused = false; // found complete from an earlier run
+    // Where the disc is: read in place (discDir is then the image's own
+    // path, see ImageDirectory.h), mounted, or unpacked into the cache.
+    enum Where { kInImage, kMounted, kUnpacked } where = kUnpacked;
 };
 
 // Makes sure IMAGE is unpacked below CACHEROOT (empty: the default) and
@@ -45,17 +48,25 @@ struct DiscFolder {
 bool PrepareDiscFolder(const std::string& image, const std::string& cacheRoot,
                        const DiscProgress& progress, DiscFolder* pFolder, std::string* pError);
 
+// Opens IMAGE and makes the folder in it that holds FILES\BRINO.INI the
+// current directory, read straight from the image (ImageDirectory.h), and
+// the image the current disc. Returns false with *pError set ("cannot read
+// the disc image IMAGE: REASON") when it cannot be read. Writes nothing.
+bool EnterImageInPlace(const std::string& image, std::string* pError);
+
 // Deletes IMAGE's folder below CACHEROOT (empty: the default). *pRemoved
 // says whether there was one. Returns false with *pError set when the
 // image cannot be read or the folder cannot be removed.
 bool ForgetDiscFolder(const std::string& image, const std::string& cacheRoot, bool* pRemoved,
                       std::string* pError);
 
-// The disc the data directory was unpacked from, for the hand-off (which
-// shows it to Windows programs as a drive); null when the data directory is
-// an ordinary one.
+// The disc the data directory comes from, for the screen's derived title
+// and the hand-off (which shows it to Windows programs as a drive); null
+// when the data directory is an ordinary one.
 void SetCurrentDisc(const DiscFolder& folder);
 const DiscFolder* CurrentDisc();
+// Back to an ordinary data directory (a test's next run).
+void ForgetCurrentDisc();
 
 // A DiscProgress that draws a bar on stderr once unpacking has taken more
 // than a moment, and ends its line when done.

@@ -3,6 +3,8 @@
 
 #include "platform/DiscImage.h"
 
+#include "platform/CodePage.h"
+
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -11,12 +13,15 @@ bool DiscImage::LooksLikeImage(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-const DiscImage::Entry* DiscImage::Find(const std::string& dosPath) const {
+namespace {
+
+// PATH as '/'-separated components without "." or empty ones; false when
+// it climbs above the root ("..").
+bool CleanPath(const std::string& dosPath, std::string* pClean) {
     std::string path;
     for (char c : dosPath)
         path += c == '\\' ? '/' : c;
-    // Drop "./", leading and doubled separators and a trailing one.
-    std::string clean;
+    pClean->clear();
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
@@ -25,12 +30,26 @@ const DiscImage::Entry* DiscImage::Find(const std::string& dosPath) const {
         std::string part = path.substr(start, slash - start);
         if (!part.empty() && part != ".") {
             if (part == "..")
-                return nullptr; // nothing lies above the root
-            clean += clean.empty() ? part : "/" + part;
+                return false; // nothing lies above the root
+            *pClean += pClean->empty() ? part : "/" + part;
         }
         start = slash + 1;
     }
-    if (clean.empty())
+    return true;
+}
+
+bool HasHighBytes(const std::string& s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    return false;
+}
+
+} // namespace
+
+const DiscImage::Entry* DiscImage::Find(const std::string& dosPath) const {
+    std::string clean;
+    if (!CleanPath(dosPath, &clean) || clean.empty())
         return nullptr;
     const Entry* pFolded = nullptr;
     for (const Entry& e : Entries()) {
@@ -40,7 +59,37 @@ const DiscImage::Entry* DiscImage::Find(const std::string& dosPath) const {
             ::strcasecmp(e.path.c_str(), clean.c_str()) == 0)
             pFolded = &e;
     }
+    if (pFolded != nullptr || !HasHighBytes(clean))
+        return pFolded;
+    // Beyond ASCII: the name as the data's code page reads it, in UTF-8 as
+    // the image's Joliet and Rock Ridge names are.
+    const std::string host = DataTextToHost(clean);
+    if (host.empty() || host == clean)
+        return nullptr;
+    for (const Entry& e : Entries()) {
+        if (e.path == host)
+            return &e;
+        if (pFolded == nullptr && HostNamesEqualFolded(e.path, host))
+            pFolded = &e;
+    }
     return pFolded;
+}
+
+std::string DiscImage::DataFolder() const {
+    if (Find("FILES\\BRINO.INI") != nullptr)
+        return "";
+    std::string found;
+    for (const Entry& e : Entries()) {
+        if (!e.bDirectory || e.path.find('/') != std::string::npos)
+            continue;
+        const Entry* ini = Find(e.path + "/FILES/BRINO.INI");
+        if (ini != nullptr && !ini->bDirectory) {
+            if (!found.empty())
+                return "";
+            found = e.path;
+        }
+    }
+    return found;
 }
 
 bool DiscImage::ReadAll(const Entry& entry, std::vector<uint8_t>* pBytes,

@@ -60,13 +60,23 @@ public:
     // The file that holds the sectors: the image itself, or a cue sheet's BIN.
     virtual const std::string& DataFile() const = 0;
     // The entry at DOS or POSIX path PATH, matched ignoring ASCII case;
-    // nullptr if none. "" and "." are the root, which has no entry.
+    // nullptr if none. "" and "." are the root, which has no entry. A name
+    // with bytes beyond ASCII is also tried as the data's code page reads it
+    // (CodePage.h), as a data directory on disk is matched.
     const Entry* Find(const std::string& path) const;
+    // The folder holding FILES\BRINO.INI, as `brino DIR` looks for it: ""
+    // (the root) when the root does, otherwise the one top-level folder that
+    // does; "" when none or several do.
+    std::string DataFolder() const;
     // Hands the file's bytes to SINK in pieces, in order. Returns false
     // with *pError set when the image cannot be read or SINK returns false.
     virtual bool ReadFile(const Entry& entry,
                           const std::function<bool(const uint8_t*, size_t)>& sink,
                           std::string* pError) const = 0;
+    // Copies up to N bytes of the file ENTRY from OFFSET into BUF: the count
+    // copied (0 at or past the file's end), or -1 when the image cannot be
+    // read there. Safe from several threads at once (frames load so).
+    virtual long ReadAt(const Entry& entry, uint64_t offset, uint8_t* pBuf, size_t n) const = 0;
     // The whole file in memory (for small files); false with *pError set.
     bool ReadAll(const Entry& entry, std::vector<uint8_t>* pBytes, std::string* pError) const;
 };

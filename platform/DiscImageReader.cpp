@@ -15,6 +15,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <strings.h>
@@ -119,8 +120,13 @@ public:
     const std::string& DataFile() const override { return m_dataFile; }
     bool ReadFile(const Entry& entry, const std::function<bool(const uint8_t*, size_t)>& sink,
                   std::string* pError) const override;
+    long ReadAt(const Entry& entry, uint64_t offset, uint8_t* pBuf, size_t n) const override;
 
 private:
+    // Reads COUNT whole sectors from LSN into P; false when the image ends
+    // or fails first. Callers hold m_read.
+    bool ReadSectors(uint8_t* p, lsn_t lsn, uint32_t count) const;
+
     bool Within(const iso9660_stat_t& st) const {
         return static_cast<uint64_t>(st.lsn) + (st.size + kBlock - 1) / kBlock <= m_nBlocks;
     }
@@ -135,6 +141,8 @@ private:
     std::vector<Entry> m_entries;
     std::string m_label;
     std::set<uint32_t> m_visited;
+    // libcdio reads through one stream position: one read at a time.
+    mutable std::mutex m_read;
 };
 
 bool IsoImage::CheckDirectory(const iso9660_stat_t& st, const std::string& shown,
@@ -253,8 +261,12 @@ bool IsoImage::ReadFile(const Entry& entry, const std::function<bool(const uint8
     while (left > 0) {
         const uint32_t want = left < buffer.size() ? left : static_cast<uint32_t>(buffer.size());
         const uint32_t blocks = (want + kBlock - 1) / kBlock;
-        long got = iso9660_iso_seek_read(m_p, buffer.data(), lsn, blocks);
-        if (got < static_cast<long>(blocks * kBlock)) {
+        bool ok;
+        {
+            std::lock_guard<std::mutex> lock(m_read);
+            ok = ReadSectors(buffer.data(), lsn, blocks);
+        }
+        if (!ok) {
             *pError = "the image is damaged: /" + entry.path + " cannot be read";
             return false;
         }
@@ -266,6 +278,61 @@ bool IsoImage::ReadFile(const Entry& entry, const std::function<bool(const uint8
         lsn += blocks;
     }
     return true;
+}
+
+bool IsoImage::ReadSectors(uint8_t* p, lsn_t lsn, uint32_t count) const {
+    if (static_cast<uint64_t>(lsn) + count > m_nBlocks)
+        return false;
+    // Raw sectors come out one at a time (see m_bRaw).
+    const uint32_t step = m_bRaw ? 1 : count;
+    for (uint32_t i = 0; i < count; i += step) {
+        const long got = iso9660_iso_seek_read(m_p, p + static_cast<size_t>(i) * kBlock,
+                                               static_cast<lsn_t>(lsn + i), step);
+        if (got < static_cast<long>(step * kBlock))
+            return false;
+    }
+    return true;
+}
+
+long IsoImage::ReadAt(const Entry& entry, uint64_t offset, uint8_t* pBuf, size_t n) const {
+    if (entry.bDirectory || entry.bLink)
+        return -1;
+    if (offset >= entry.size || n == 0)
+        return 0;
+    const uint64_t left = entry.size - offset;
+    // Within a file of at most 4 GiB, so the count fits a long on every build
+    // once kept to 1 GiB a call (callers loop, as over read(2)).
+    size_t want = n < left ? n : static_cast<size_t>(left);
+    if (want > (1u << 30))
+        want = 1u << 30;
+    std::lock_guard<std::mutex> lock(m_read);
+    size_t done = 0;
+    uint8_t sector[kBlock];
+    while (done < want) {
+        const uint64_t pos = offset + done;
+        const lsn_t lsn = static_cast<lsn_t>(entry.lsn + pos / kBlock);
+        const size_t within = static_cast<size_t>(pos % kBlock);
+        const size_t rest = want - done;
+        if (within == 0 && rest >= kBlock) {
+            // Whole sectors straight into the caller's buffer, 64 at most a
+            // read, so no read is longer than the file's own bounds checked.
+            uint32_t count = static_cast<uint32_t>(rest / kBlock);
+            if (count > 64)
+                count = 64;
+            if (!ReadSectors(pBuf + done, lsn, count))
+                return done > 0 ? static_cast<long>(done) : -1;
+            done += static_cast<size_t>(count) * kBlock;
+            continue;
+        }
+        if (!ReadSectors(sector, lsn, 1))
+            return done > 0 ? static_cast<long>(done) : -1;
+        size_t take = kBlock - within;
+        if (take > rest)
+            take = rest;
+        std::memcpy(pBuf + done, sector + within, take);
+        done += take;
+    }
+    return static_cast<long>(done);
 }
 
 // Whether the root directory's records carry Rock Ridge fields. (libcdio's

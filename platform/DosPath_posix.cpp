@@ -4,11 +4,13 @@
 // directory's order). A component with bytes beyond ASCII is also tried as
 // the data's code page reads it, in UTF-8 (CodePage.h), as written and then
 // ignoring case in any script: "\xDCber uns.htm" from a Windows-1252 INI
-// finds "Über uns.htm" and "über uns.htm".
+// finds "Über uns.htm" and "über uns.htm". While a disc image is the current
+// directory, relative paths are matched in it (ImageDirectory.h).
 
 #include "platform/DosPath.h"
 
 #include "platform/CodePage.h"
+#include "platform/ImageDirectory.h"
 
 #include <dirent.h>
 #include <strings.h>
@@ -68,6 +70,10 @@ std::string ResolveDosPath(const char* lpszPath) {
     for (char& c : path)
         if (c == '\\')
             c = '/';
+    // Inside the disc image in use, the image's own names are matched.
+    std::string inImage;
+    if (!path.empty() && ResolveInImage(path, &inImage))
+        return inImage;
     if (path.empty() || Exists(path))
         return path;
 

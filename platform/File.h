@@ -14,12 +14,16 @@
 //   reading only takes regular files (a FIFO or a device in a data file's
 //   place would block or never end).
 // - Descriptors are close-on-exec: a started program inherits none.
+// - A path inside a disc image in use (ImageDirectory.h) opens the image's
+//   file, read-only, with the same contract; an open for writing fails.
 #pragma once
 
 #include "platform/Exceptions.h"
 #include "platform/WinTypes.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 class CFile {
 public:
@@ -59,14 +63,20 @@ public:
     LONG GetPosition() const;
     DWORD GetLength() const;
     void Close();
-    BOOL IsOpen() const { return m_hFile >= 0; }
+    BOOL IsOpen() const { return m_hFile >= 0 || m_pImage != nullptr; }
 
     // Files open in the process through CFile (for leak checks in tests).
     static long OpenCount();
 
 private:
     [[noreturn]] void ThrowOsError(int err) const;
+    // Opens the disc image's file HOST names; 0 when done, else the error.
+    // -1 when HOST lies outside the image in use.
+    int OpenInImage(const std::string& host, UINT nOpenFlags);
 
     int m_hFile;
+    // The disc image's file in place of a descriptor (see ImageDirectory.h).
+    struct ImageFile;
+    std::unique_ptr<ImageFile> m_pImage;
     std::string m_strFileName;
 };

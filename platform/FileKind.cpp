@@ -4,6 +4,8 @@
 
 #include "platform/FileKind.h"
 
+#include "platform/ImageDirectory.h"
+
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -28,25 +30,38 @@ bool HasExtension(const std::string& path, const char* ext) {
     return true;
 }
 
+// Reads up to 4 bytes from the start of the file into HEAD: the count, or
+// -1 when it cannot be read.
+long ReadHead(const std::string& hostPath, unsigned char* head) {
+    const DiscImage::Entry* pEntry = nullptr;
+    if (FindInImage(hostPath, &pEntry) == ImagePlace::kEntry) {
+        std::shared_ptr<const DiscImage> disc = CurrentImage();
+        return disc ? disc->ReadAt(*pEntry, 0, head, 4) : -1;
+    }
+    std::FILE* f = std::fopen(hostPath.c_str(), "rb");
+    if (f == NULL)
+        return -1;
+    size_t got = std::fread(head, 1, 4, f);
+    bool bReadError = std::ferror(f) != 0;
+    std::fclose(f);
+    return bReadError ? -1 : static_cast<long>(got);
+}
+
 } // namespace
 
 FileKind JudgeFile(const std::string& hostPath) {
     struct stat st;
-    if (hostPath.empty() || ::stat(hostPath.c_str(), &st) != 0)
+    if (hostPath.empty() || StatDataPath(hostPath, &st) != 0)
         return FileKind::kMissing;
     if (S_ISDIR(st.st_mode))
         return FileKind::kDirectory;
     if (!S_ISREG(st.st_mode))
         return FileKind::kUnreadable;
-    std::FILE* f = std::fopen(hostPath.c_str(), "rb");
-    if (f == NULL)
-        return FileKind::kUnreadable;
     unsigned char head[4] = {0, 0, 0, 0};
-    size_t got = std::fread(head, 1, sizeof head, f);
-    bool bReadError = std::ferror(f) != 0;
-    std::fclose(f);
-    if (bReadError)
+    const long nHead = ReadHead(hostPath, head);
+    if (nHead < 0)
         return FileKind::kUnreadable;
+    const size_t got = static_cast<size_t>(nHead);
     if (got == 4 && std::memcmp(head,
                                 "\x7f"
                                 "ELF",

@@ -10,6 +10,7 @@
 //   Windows programs by their extension alone.
 // - Everything else that is a readable regular file is a document, the empty
 //   file included.
+// - A file of the disc image in use (ImageDirectory.h) is judged from it.
 // - A directory, a missing file and anything that cannot be read as a
 //   regular file (no permission, a FIFO or a device in its place) are the
 //   three ways of not being a file at all; nothing is opened that could

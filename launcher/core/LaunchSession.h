@@ -19,6 +19,9 @@ struct LaunchSession {
     // The languages to pick the screen's names in, best first (--lang);
     // empty: the user's (UserLanguage.h).
     std::vector<std::string> languages;
+    // Where a disc image read in place is unpacked when a program is to
+    // start from it (--cache); empty: the default (platform/DiscCache.h).
+    std::string discCacheDir;
 
     // nPictureBudget, or DefaultPictureBudget() when it is 0.
     uint64_t PictureBudget() const;

@@ -28,12 +28,6 @@ bool StartsWithFolded(const char* psz, const char* prefix) {
     return true;
 }
 
-std::string CurrentDirectory() {
-    std::error_code ec;
-    std::string dir = std::filesystem::current_path(ec).string();
-    return ec ? std::string() : dir;
-}
-
 } // namespace
 
 const char* StartKindName(StartPlan::Kind kind) {
@@ -67,7 +61,7 @@ StartPlan PlanLinkStart(const char* pszLink) {
 
 StartPlan PlanFileStart(const char* pszFile) {
     StartPlan plan;
-    plan.directory = CurrentDirectory();
+    plan.directory = CurrentDirectoryPath();
     std::error_code ec;
     std::filesystem::path looked = std::filesystem::absolute(ResolveDosPath(pszFile), ec);
     plan.lookedFor = ec ? ResolveDosPath(pszFile) : looked.string();
@@ -90,16 +84,15 @@ StartPlan PlanStart(const char* pszProgram, AfterPlan after) {
         plan.bSplitRefused = true;
         return plan;
     }
-    std::error_code ec;
-    const std::filesystem::path home = std::filesystem::current_path(ec);
+    const std::string home = CurrentDirectoryPath();
     bool bDirFailed = bHasDir && _chdir(szDir) != 0;
     StartPlan plan = PlanFileStart(szFile);
     plan.lineDirectory = szDir;
     plan.lineFile = szFile;
     if (bDirFailed)
         plan.pathError = std::string("directory '") + szDir + "' cannot be entered";
-    if (after == AfterPlan::kReturnToDataDirectory && !ec)
-        std::filesystem::current_path(home, ec);
+    if (after == AfterPlan::kReturnToDataDirectory && !home.empty())
+        ReturnToDirectory(home);
     return plan;
 }
 

@@ -19,6 +19,7 @@
 
 #include "platform/DosPath.h"
 #include "platform/FileKind.h"
+#include "platform/ImageDirectory.h"
 #include "platform/ProgramSearch.h"
 
 #include <cerrno>
@@ -31,8 +32,7 @@ namespace {
 
 bool IsProgram(const std::string& path) {
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-           ::access(path.c_str(), X_OK) == 0;
+    return StatDataPath(path, &st) == 0 && S_ISREG(st.st_mode) && AccessDataPath(path, X_OK) == 0;
 }
 
 // The helper program the variable `var` names, else `fallback` along PATH;
@@ -84,7 +84,7 @@ void UseOpener(StartPlan& plan, const char* missing) {
 std::string FindFileToStart(const char* pszFile) {
     std::string host = ResolveDosPath(pszFile);
     struct stat st;
-    if (!host.empty() && ::stat(host.c_str(), &st) == 0)
+    if (!host.empty() && StatDataPath(host, &st) == 0)
         return host;
     std::string name = pszFile;
     if (!name.empty() && name.find_first_of("\\/") == std::string::npos)
@@ -113,7 +113,7 @@ void ChooseFileStarter(StartPlan& plan, const std::string& hostPath, const char*
         plan.problem = "the file cannot be read";
         return;
     case FileKind::kNativeProgram:
-        if (::access(hostPath.c_str(), X_OK) != 0) {
+        if (AccessDataPath(hostPath, X_OK) != 0) {
             plan.problem = "not allowed to run";
             plan.nFileError = EACCES;
             return;

@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlAudio.h"
 
+#include "platform/ImageDirectory.h"
 #include "platform/WaveHeader.h"
 
 #include <SDL.h>
@@ -163,7 +164,7 @@ SdlAudio::Samples SdlAudio::Load(const std::string& hostPath) {
     // Wave files come from the data: only a regular file is read, since a
     // FIFO in its place would block the open until someone wrote to it.
     struct stat st;
-    if (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (StatDataPath(hostPath, &st) != 0 || !S_ISREG(st.st_mode))
         return Samples();
     const FileIdentity id = FileIdentity::Of(st);
     auto it = m_kept.find(hostPath);

@@ -16,6 +16,7 @@
 
 #include "platform/DosPath.h"
 #include "platform/FileIdentity.h"
+#include "platform/ImageDirectory.h"
 #include "platform/WaveHeader.h"
 #include "platform/window/Backend.h"
 #include "platform/window/MessageReport.h"
@@ -70,7 +71,7 @@ BOOL sndPlaySound(LPCTSTR lpszSound, UINT fuSound) {
         return FALSE;
     std::string host = ResolveDosPath(lpszSound);
     struct stat st;
-    bool bFound = !host.empty() && ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    bool bFound = !host.empty() && StatDataPath(host, &st) == 0 && S_ISREG(st.st_mode);
     if (bFound && !WavePlays(lpszSound, host, st)) {
         b.StopSound();
         return FALSE;

@@ -367,8 +367,12 @@ void CWnd::Invalidate(BOOL bErase) {
 
 void CWnd::UpdateWindow() {
     WindowRecord* rec = Manager().Find(m_hWnd);
-    if (rec != NULL && (rec->bPaint || rec->bFrame) && Manager().IsVisible(m_hWnd))
+    if (rec != NULL && (rec->bPaint || rec->bFrame) && Manager().IsVisible(m_hWnd)) {
         Manager().Dispatch(MSG{m_hWnd, WM_PAINT, 0, 0, 0});
+        // As on the desktop, the painted pixels are on screen on return, even
+        // while a long piece of work keeps the message loop from running.
+        Manager().FlushPresents();
+    }
 }
 
 // --- Messages and timers --------------------------------------------------

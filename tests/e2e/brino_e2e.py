@@ -1413,10 +1413,36 @@ def scenario_open_document(run):
         fail("the recorder was started instead of the document being opened")
 
 
+def fake_udisksctl(run, name, mount_point):
+    """A udisksctl on PATH for the launcher: it refuses as one without a
+    session does when MOUNT_POINT is None, else "mounts" the image there by
+    printing what udisksctl prints. Its calls are logged in DIR/udisks.log."""
+    bindir = os.path.join(run.dir, name)
+    os.makedirs(bindir, exist_ok=True)
+    log = os.path.join(run.dir, "udisks.log")
+    if mount_point is None:
+        answer = ('echo "Error setting up loop device: GDBus.Error:org.freedesktop.UDisks2.'
+                  'Error.NotAuthorizedCanObtain: Not authorized" >&2; exit 1')
+        mount = "exit 1"
+    else:
+        answer = "echo 'Mapped file image as /dev/loop9.'"
+        mount = "echo 'Mounted /dev/loop9 at %s'" % mount_point
+    path = os.path.join(bindir, "udisksctl")
+    with open(path, "w") as f:
+        f.write("#!/bin/sh\necho \"$*\" >> '%s'\ncase \"$1\" in\nloop-setup) %s ;;\n"
+                "mount) %s ;;\nesac\n" % (log, answer, mount))
+    os.chmod(path, 0o755)
+    run.extra_env.update(PATH=bindir + os.pathsep + os.environ.get("PATH", ""))
+    return log
+
+
 def scenario_disc_image(run):
-    """brino IMAGE: the screen plays from a disc image of the test data, the
-    chosen program starts from the copy unpacked into the cache, a second
-    run (a dry run) reuses that copy, and --forget deletes it. brino.exe, which leaves images
+    """brino IMAGE: the screen plays straight from a disc image of the test
+    data, writing nothing; a dry run names the program inside the image; the
+    chosen program starts from the copy unpacked into the cache only once
+    clicked (the desktop refusing to mount, silently), a second run reuses
+    that copy, and --forget deletes it. Where the desktop mounts the image,
+    the program starts from the mount instead. brino.exe, which leaves images
     to Windows, says so in a message box and ends with status 2."""
     if not shutil.which("xorriso"):
         skip("xorriso is needed to make the disc image")
@@ -1440,10 +1466,29 @@ def scenario_disc_image(run):
         return
     cache = os.path.join(run.dir, "cache")
     here = os.path.join(run.dir, "image")
-    run.start_brino("--mute", "--cache", cache, image, cwd=here)
+    log = fake_udisksctl(run, "refusing-bin", None)
+
+    # A dry run reads everything from the image and writes nothing.
+    run.start_brino("--dry-run", "--mute", "--cache", cache, image, cwd=here)
     win = run.find_window()
     x, y = check_placement(run, win)
     expect_frames(run, picture_probe(x, y), INTRO, "introduction frames from the image")
+    click_area(run, x, y, 0)
+    status = run.wait_exit(15)
+    m = re.match(r"^would start: program (.*) in (.*)\n$", run.out())
+    if status != 0 or not m or m.group(2) != image + "/prog":
+        fail("dry run from the image: status %s, printed %r" % (status, run.out()))
+    if os.path.exists(cache) or os.path.exists(log):
+        fail("the dry run from the image wrote into the cache or tried a mount")
+    expect_nothing_started(run, "the dry run from the image started the program")
+
+    # The screen plays with no cache written until the click.
+    run.start_brino("--mute", "--cache", cache, image, cwd=here)
+    win = run.find_window()
+    x, y = check_placement(run, win)
+    watch(run, *picture_probe(x, y), stop=lambda s: close_to(s[-1], INTRO[-1]), timeout=15)
+    if os.path.exists(cache):
+        fail("the cache was written before a program was to start: %s" % os.listdir(cache))
     click_area(run, x, y, 1)
     expect_closed(run, 10, "launcher still running after the hand-off")
     rec = read_record(run)
@@ -1455,27 +1500,47 @@ def scenario_disc_image(run):
     disc = os.path.join(cache, copies[0])
     if not run.same_dir(rec["cwd"], os.path.join(disc, "prog")):
         fail("program ran in %s, expected the unpacked copy's prog" % rec["cwd"])
+    if "loop-setup" not in open(log).read() or "udisks" in run.err().lower() or \
+            "authorized" in run.err():
+        fail("the refused mount was not tried, or not silent: %r" % run.err())
     os.remove(run.record)
+    made = os.stat(disc).st_ino
 
-    run.start_brino("--dry-run", "--mute", "--cache", cache, image, cwd=here)
+    # A second run reuses the copy.
+    run.start_brino("--mute", "--cache", cache, image, cwd=here)
     win = run.find_window()
     x, y = check_placement(run, win)
     watch(run, *picture_probe(x, y), stop=lambda s: close_to(s[-1], INTRO[-1]), timeout=15)
-    click_area(run, x, y, 0)
-    status = run.wait_exit(15)
-    if status != 0:
-        fail("dry run from the image ended with status %s" % status)
-    m = re.match(r"^would start: program (.*) in (.*)\n$", run.out())
-    if not m or not run.same_dir(m.group(2), os.path.join(disc, "prog")):
-        fail("dry run from the image printed %r" % run.out())
-    if os.listdir(cache) != copies or "unpacking" in run.err():
-        fail("the second run did not reuse the copy: %s, %r" % (os.listdir(cache), run.err()))
-    expect_nothing_started(run, "the dry run from the image started the program")
+    click_area(run, x, y, 1)
+    expect_closed(run, 10, "launcher still running after the second hand-off")
+    rec = read_record(run)
+    if rec is None or not run.same_dir(rec["cwd"], os.path.join(disc, "prog")):
+        fail("the second run's program ran in %r" % (rec and rec["cwd"]))
+    if os.listdir(cache) != copies or os.stat(disc).st_ino != made:
+        fail("the second run did not reuse the copy: %s" % os.listdir(cache))
+    os.remove(run.record)
     forget = run.run_captured(run.program("brino", "--cache", cache, "--forget", image), timeout=60)
     if forget.returncode != 0 or os.listdir(cache) or \
             "deleted the unpacked copy of" not in forget.stderr:
         fail("brino --forget: status %d, stderr %r, cache %s" % (
             forget.returncode, forget.stderr, os.listdir(cache)))
+
+    # Where the desktop mounts the image, the program starts from the mount.
+    mounted = os.path.join(run.dir, "mounted")
+    shutil.copytree(run.dir, mounted, ignore=shutil.ignore_patterns(
+        "image", "cache", "mounted", "*-bin", "*.log", "*.txt", "*.json"))
+    fake_udisksctl(run, "mounting-bin", mounted)
+    run.start_brino("--mute", "--cache", cache, image, cwd=here)
+    win = run.find_window()
+    x, y = check_placement(run, win)
+    watch(run, *picture_probe(x, y), stop=lambda s: close_to(s[-1], INTRO[-1]), timeout=15)
+    click_area(run, x, y, 1)
+    expect_closed(run, 10, "launcher still running after the hand-off from the mount")
+    rec = read_record(run)
+    if rec is None or not run.same_dir(rec["cwd"], os.path.join(mounted, "prog")):
+        fail("the program did not start from the mount: %r" % (rec and rec["cwd"]))
+    if os.listdir(cache):
+        fail("the image was unpacked although it was mounted: %s" % os.listdir(cache))
 
 
 def start_access_probe(run, *args):

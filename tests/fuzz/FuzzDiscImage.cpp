@@ -1,11 +1,14 @@
 // Fuzzes the disc image reader: any bytes after an image's empty system
 // area (its first 16 sectors, which the reader never looks at) must be
 // opened or refused with a message, within the reader's bounds, and every
-// file listed must read back at its listed size or fail with a message.
+// file listed must read back at its listed size or fail with a message,
+// whole or in place from an odd offset (as the launcher reads an image's
+// files), the same bytes both ways.
 #include "platform/DiscImage.h"
 
 #include "tests/fuzz/FuzzSupport.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,10 +44,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(e.size <= image.size());
         std::vector<uint8_t> bytes;
         std::string readError;
-        if (disc->ReadAll(e, &bytes, &readError))
+        const bool bRead = disc->ReadAll(e, &bytes, &readError);
+        if (bRead)
             FUZZ_CHECK(bytes.size() == e.size);
         else
             FUZZ_CHECK(!readError.empty());
+        // In place: from an offset inside the first sector, past the end.
+        const uint64_t offset = e.size / 3;
+        std::vector<uint8_t> part(e.size - offset + 1);
+        const long got = disc->ReadAt(e, offset, part.data(), part.size());
+        FUZZ_CHECK(got <= static_cast<long>(e.size - offset));
+        if (bRead && got >= 0)
+            FUZZ_CHECK(std::equal(part.begin(), part.begin() + got, bytes.begin() + offset));
+        FUZZ_CHECK(disc->ReadAt(e, e.size, part.data(), 1) == 0);
     }
     return 0;
 }

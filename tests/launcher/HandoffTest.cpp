@@ -6,6 +6,9 @@
 
 #include "launcher/Handoff.h"
 #include "launcher/HandoffStart.h"
+#include "platform/DiscCache.h"
+#include "platform/ImageDirectory.h"
+#include "tests/support/DiscImages.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -243,6 +246,105 @@ TEST_F(HandoffTest, ADryRunNamesDocumentsLinksAndFailures) {
         EXPECT_TRUE(desktop.Processes().empty());
         EXPECT_EQ(c.boxes, Boxes());
     }
+}
+
+} // namespace
+
+namespace {
+
+// From a disc image read in place: the screen loads from the image and
+// nothing is written until the hand-off, which unpacks the disc into the
+// cache and starts the program from the copy.
+class ImageHandoffTest : public HandoffTest {
+protected:
+    void SetUp() override {
+        HandoffTest::SetUp();
+        REQUIRE_XORRISO();
+        config.buttons = {TestButton{{0, 0, 9, 9}, {-1, -1, -1, -1}, "TOOLS\\RUN.EXE"}};
+        WriteLauncherData(dir / "src", config, -1, {});
+        InstallProbe(dir / "src/tools/run.exe");
+        ASSERT_TRUE(MakeIso(dir / "src", image, "-R -J -V HANDOFF"));
+        std::string error;
+        ASSERT_TRUE(EnterImageInPlace(image, &error)) << error;
+        // No udisksctl: the desktop offers no mount.
+        path.reset(new ScopedEnv("PATH", "/nonexistent"));
+        // The launcher's own directory holds no data: all of it is the image's.
+        fs::create_directories(dir / "empty");
+        m_inDir.reset(new ScopedChdir(dir / "empty"));
+    }
+    void TearDown() override {
+        LeaveImageDirectory();
+        ForgetCurrentDisc();
+        path.reset();
+        HandoffTest::TearDown();
+    }
+    void RunFromImage() {
+        ASSERT_TRUE(host.Create(NULL, "", WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
+                                CRect(0, 0, config.cxPicture + 6, config.cyPicture + 24)));
+        EXPECT_FALSE(fs::exists(cache)) << "the cache was written before the click";
+        Click(300, 5, 5);
+        Run();
+        ASSERT_EQ(1, host.m_nCloses);
+    }
+
+    std::unique_ptr<ScopedEnv> path;
+    const std::string image = dir / "disc.iso";
+    const std::string cache = dir / "cache";
+};
+
+TEST_F(ImageHandoffTest, TheDiscIsUnpackedOnlyWhenTheProgramStartsAndItStartsFromTheCopy) {
+    host.m_session.discCacheDir = cache;
+    RunFromImage();
+    ProbeReport r = WaitForProbe(dir / "probe.txt");
+    ASSERT_TRUE(r.bWritten);
+    ASSERT_EQ(std::distance(fs::directory_iterator(cache), fs::directory_iterator()), 1);
+    const fs::path copy = *fs::directory_iterator(cache);
+    EXPECT_EQ(Canonical(copy / "tools"), r.cwd);
+    EXPECT_FALSE(InImageDirectory());
+    ASSERT_NE(CurrentDisc(), nullptr);
+    EXPECT_EQ(CurrentDisc()->where, DiscFolder::kUnpacked);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(ImageHandoffTest, ACacheThatCannotTakeTheCopyIsSaidAndNothingStarts) {
+    WriteFileBytes(dir / "not-a-folder", std::string("x"));
+    host.m_session.discCacheDir = dir / "not-a-folder/cache";
+    RunFromImage();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].rfind("Cannot start TOOLS\\RUN.EXE: cannot make the cache folder ", 0), 0u)
+        << Boxes()[0];
+    for (const auto& p : desktop.Processes())
+        EXPECT_EQ(-1, p.result) << "nothing started";
+    EXPECT_TRUE(desktop.Processes().empty());
+    EXPECT_FALSE(WaitForProbe(dir / "probe.txt").bWritten);
+}
+
+// The progress line along the picture's foot: white for the part done, and
+// a screen reader hears that the disc is being unpacked.
+TEST_F(HandoffTest, UnpackingShowsAProgressLineAlongThePicturesFoot) {
+    desktop.KeepPresentHistory(true);
+    Start();
+    desktop.ScriptQuit(100);
+    Run();
+    int cx = 0, cy = 0;
+    host.m_pView->GetShownSize(&cx, &cy);
+    host.m_pView->ShowUnpacking(0.25);
+    const auto& p = desktop.Presents().back();
+    auto at = [&p](int x, int y) { return p.pixels[(y + 2) * p.cx + x + 2] & 0xFFFFFF; };
+    for (int y = cy - 4; y < cy; ++y) {
+        EXPECT_EQ(0xFFFFFFu, at(0, y));
+        EXPECT_EQ(0xFFFFFFu, at(cx / 4 - 1, y));
+        EXPECT_EQ(0x000000u, at(cx / 4 + 1, y));
+        EXPECT_EQ(0x000000u, at(cx - 1, y));
+    }
+    EXPECT_NE(0xFFFFFFu, at(0, cy - 5)); // the picture above stays
+    host.m_pView->ShowUnpacking(1.0);
+    EXPECT_EQ(0xFFFFFFu, [&] {
+        const auto& q = desktop.Presents().back();
+        return q.pixels[(cy - 1 + 2) * q.cx + cx - 1 + 2] & 0xFFFFFF;
+    }());
+    ASSERT_EQ(desktop.Announcements().size(), 1u);
+    EXPECT_EQ(desktop.Announcements()[0].text, "Unpacking the disc");
 }
 
 } // namespace

@@ -9,18 +9,20 @@
 #include "launcher/core/StartPlan.h"
 #include "pak/PakReader.h"
 #include "platform/DosPath.h"
+#include "platform/ImageDirectory.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 bool IsRegularFile(const std::string& hostPath) {
-    std::error_code ec;
-    return fs::is_regular_file(hostPath, ec);
+    struct stat st;
+    return StatDataPath(hostPath, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void CheckFile(DataCheckReport& report, int nLine, const char* what, const char* path) {

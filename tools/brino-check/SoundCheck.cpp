@@ -7,9 +7,10 @@
 
 #include "launcher/core/SoundBudget.h"
 #include "platform/DosPath.h"
+#include "platform/ImageDirectory.h"
 #include "platform/WaveHeader.h"
 
-#include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -19,8 +20,8 @@ void CheckSound(DataCheckReport& report, int nLine, const char* what, const char
         report.problems.push_back(where + "no " + what + " given");
         return;
     }
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(ResolveDosPath(path), ec)) {
+    struct stat st;
+    if (StatDataPath(ResolveDosPath(path), &st) != 0 || !S_ISREG(st.st_mode)) {
         report.problems.push_back(where + what + " '" + path + "' does not exist");
         return;
     }

@@ -1,6 +1,6 @@
 // brino-check [--json] [--overlay OUT.png] [--memory-limit SIZE] [--lang LANG] [DIR|IMAGE]:
-// reads DIR/FILES/BRINO.INI (or a disc image's, unpacked into the disc
-// cache as `brino IMAGE` does) exactly as the launcher does and reports what the
+// reads DIR/FILES/BRINO.INI (or a disc image's, read in place as `brino
+// IMAGE` reads it) exactly as the launcher does and reports what the
 // launcher would use and what would go wrong. Exit status (platform/ExitStatus.h):
 // 0 when the launcher would run as configured, 1 when problems were found, 2 on a
 // usage error or an unreadable directory or file. It also shows the names the
@@ -195,8 +195,8 @@ int main(int argc, char** argv) {
                        "default: the user's language")
             ->type_name("LANG");
     app.add_option("DIR", dir,
-                   "the data directory, or a disc image (.iso, or .cue with its .bin): that is "
-                   "checked in its copy unpacked into the disc cache, where brino runs it from");
+                   "the data directory, or a disc image (.iso, or .cue with its .bin), read in "
+                   "place as brino reads it");
     line.SetExitStatuses("the launcher would run as configured", "problems found",
                          "usage error, or DIR or its configuration file cannot be read");
     if (const EarlyExit end = line.Read(argc, argv, std::cout, std::cerr))
@@ -224,23 +224,22 @@ int main(int argc, char** argv) {
     if (!codePageProblem.empty())
         toolkit::PrintError(kTool, "warning: " + codePageProblem);
 
-    // A disc image is checked in its unpacked copy in the disc cache, the
-    // folder `brino IMAGE` runs from.
-    std::string dataDir = dir, discTitle;
+    // A disc image is checked in place, read straight from the image as
+    // `brino IMAGE` reads it: nothing is unpacked or written.
+    std::string discTitle;
     if (DiscImage::LooksLikeImage(dir)) {
-        DiscFolder folder;
-        if (!PrepareDiscFolder(dir, "", StderrDiscProgress(kTool, dir), &folder, &error)) {
+        if (!EnterImageInPlace(dir, &error)) {
             toolkit::PrintError(kTool, error);
             return kExitUsage;
         }
-        dataDir = folder.dataDir;
-        discTitle = DeriveDiscTitle(folder);
-    }
-    std::error_code ec;
-    std::filesystem::current_path(dataDir, ec);
-    if (ec) {
-        toolkit::PrintError(kTool, "cannot read directory " + dir + ": " + ec.message());
-        return kExitUsage;
+        discTitle = DeriveDiscTitle(*CurrentDisc());
+    } else {
+        std::error_code ec;
+        std::filesystem::current_path(dir, ec);
+        if (ec) {
+            toolkit::PrintError(kTool, "cannot read directory " + dir + ": " + ec.message());
+            return kExitUsage;
+        }
     }
 
     try {

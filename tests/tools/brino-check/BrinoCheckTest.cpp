@@ -444,7 +444,7 @@ TEST(BrinoCheck, DeclaredSizesDoNotWrapAtFourGibibytes) {
 }
 
 // A disc image is checked as its directory is, whatever names it holds and
-// however its sectors are stored.
+// however its sectors are stored, read in place: nothing is unpacked.
 TEST(BrinoCheck, DiscImagesOfEachKind) {
     REQUIRE_XORRISO();
     TempDir dir;
@@ -477,7 +477,23 @@ TEST(BrinoCheck, DiscImagesOfEachKind) {
         EXPECT_EQ(r.status, 0) << r.out << r.err;
         EXPECT_NE(r.out.find("OK: the launcher would run as configured."), std::string::npos)
             << r.out;
-        EXPECT_NE(r.out.find(dir / "cache/brino/discs/"), std::string::npos) << r.out;
+        // The programs are named inside the image.
+        EXPECT_NE(r.out.find(image + "/INSTALL/SETUP.EXE"), std::string::npos) << r.out;
+        EXPECT_FALSE(FileExists(dir / "cache")) << "the check wrote into the cache";
+    }
+    // The memory budget counts what is read from the image as from the
+    // directory: the same sizes and the same problem, word for word.
+    ProcessResult fromDir = Check("--memory-limit 20K " + ShellQuote(dir / "src"));
+    ProcessResult fromImage = Check("--memory-limit 20K " + ShellQuote(dir / "Roc.iso"));
+    EXPECT_EQ(fromImage.status, 1);
+    EXPECT_EQ(fromDir.status, 1);
+    auto from = [](const std::string& out, const char* start) {
+        const size_t at = out.find(start);
+        return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+    };
+    for (const char* line : {"  decoded size", "  sound size", "  - the frames declare more"}) {
+        EXPECT_FALSE(from(fromImage.out, line).empty()) << line << ": " << fromImage.out;
+        EXPECT_EQ(from(fromImage.out, line), from(fromDir.out, line));
     }
     WriteFileBytes(dir / "bad.iso", std::string(64 * 1024, 'x'));
     ProcessResult bad = Check(ShellQuote(dir / "bad.iso"));

@@ -1,0 +1,7 @@
+// Windows mounts disc images itself (see DiscMount.h): brino never does.
+
+#include "platform/DiscMount.h"
+
+std::string MountDiscImage(const std::string&, const std::string&, int) {
+    return std::string();
+}
