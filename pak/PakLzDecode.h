@@ -17,8 +17,10 @@
 #include "pak/PakDecodeStatus.h"
 #include "platform/WinTypes.h"
 
-// pOut must arrive zero-filled (the reader's decoding block is); every byte
-// the stream does not produce is zero afterwards.
+// Bytes past what the stream produces are zero afterwards only if they were
+// before: the fast loop's stores past the final position are zeroed again,
+// nothing else there is written. The reader's decoding block is not filled
+// in advance; it zeroes what follows the produced bytes itself.
 void PakLzDecode(const BYTE* pPacked, DWORD dwPackedSize, BYTE* pOut, DWORD dwUnpackedSize);
 
 // The same decoding, reporting how many bytes were produced and why it ended.
