@@ -1482,16 +1482,23 @@ def scenario_disc_image(run):
         fail("the dry run from the image wrote into the cache or tried a mount")
     expect_nothing_started(run, "the dry run from the image started the program")
 
+    def play_and_click(closed, before_click=lambda: None):
+        """The image's screen to its last introduction frame, then a click
+        on button 1; what the started program recorded."""
+        run.start_brino("--mute", "--cache", cache, image, cwd=here)
+        x, y = check_placement(run, run.find_window())
+        watch(run, *picture_probe(x, y), stop=lambda s: close_to(s[-1], INTRO[-1]), timeout=15)
+        before_click()
+        click_area(run, x, y, 1)
+        expect_closed(run, 10, closed)
+        return read_record(run)
+
+    def nothing_cached():
+        if os.path.exists(cache):
+            fail("the cache was written before a program was to start: %s" % os.listdir(cache))
+
     # The screen plays with no cache written until the click.
-    run.start_brino("--mute", "--cache", cache, image, cwd=here)
-    win = run.find_window()
-    x, y = check_placement(run, win)
-    watch(run, *picture_probe(x, y), stop=lambda s: close_to(s[-1], INTRO[-1]), timeout=15)
-    if os.path.exists(cache):
-        fail("the cache was written before a program was to start: %s" % os.listdir(cache))
-    click_area(run, x, y, 1)
-    expect_closed(run, 10, "launcher still running after the hand-off")
-    rec = read_record(run)
+    rec = play_and_click("launcher still running after the hand-off", nothing_cached)
     if rec is None:
         fail("the program was not started from the image")
     copies = os.listdir(cache)
@@ -1507,13 +1514,7 @@ def scenario_disc_image(run):
     made = os.stat(disc).st_ino
 
     # A second run reuses the copy.
-    run.start_brino("--mute", "--cache", cache, image, cwd=here)
-    win = run.find_window()
-    x, y = check_placement(run, win)
-    watch(run, *picture_probe(x, y), stop=lambda s: close_to(s[-1], INTRO[-1]), timeout=15)
-    click_area(run, x, y, 1)
-    expect_closed(run, 10, "launcher still running after the second hand-off")
-    rec = read_record(run)
+    rec = play_and_click("launcher still running after the second hand-off")
     if rec is None or not run.same_dir(rec["cwd"], os.path.join(disc, "prog")):
         fail("the second run's program ran in %r" % (rec and rec["cwd"]))
     if os.listdir(cache) != copies or os.stat(disc).st_ino != made:
@@ -1530,13 +1531,7 @@ def scenario_disc_image(run):
     shutil.copytree(run.dir, mounted, ignore=shutil.ignore_patterns(
         "image", "cache", "mounted", "*-bin", "*.log", "*.txt", "*.json"))
     fake_udisksctl(run, "mounting-bin", mounted)
-    run.start_brino("--mute", "--cache", cache, image, cwd=here)
-    win = run.find_window()
-    x, y = check_placement(run, win)
-    watch(run, *picture_probe(x, y), stop=lambda s: close_to(s[-1], INTRO[-1]), timeout=15)
-    click_area(run, x, y, 1)
-    expect_closed(run, 10, "launcher still running after the hand-off from the mount")
-    rec = read_record(run)
+    rec = play_and_click("launcher still running after the hand-off from the mount")
     if rec is None or not run.same_dir(rec["cwd"], os.path.join(mounted, "prog")):
         fail("the program did not start from the mount: %r" % (rec and rec["cwd"]))
     if os.listdir(cache):
