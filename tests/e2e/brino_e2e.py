@@ -154,13 +154,16 @@ class Run:
             for line in out.stdout.split():
                 k, v = line.split("=", 1)
                 self.metrics[k] = tuple(int(n) for n in v.split(",")) if k == "work" else int(v)
+            self.wine_session = True
             return
         fail("Wine's session did not start in three tries")
 
     def lock_wine_prefix(self):
         """Runs sharing a Wine prefix, from any test runner, take turns: each
         starts by ending whatever session the prefix has. The lock goes with
-        this process, however it ends."""
+        this process, however it ends, and is taken once."""
+        if getattr(self, "prefix_lock", None):
+            return
         prefix = os.environ.get("WINEPREFIX", os.path.expanduser("~/.wine"))
         os.makedirs(prefix, exist_ok=True)
         self.prefix_lock = open(os.path.join(prefix, ".brino-e2e.lock"), "w")
@@ -202,6 +205,7 @@ class Run:
         carry this run's record path in their environment."""
         self.wineserver("-k")
         self.wineserver("-w")
+        self.wine_session = False
         mark = ("BRINO_E2E_RECORD=" + self.record).encode()
         for pid in filter(str.isdigit, os.listdir("/proc")):
             try:
@@ -1255,22 +1259,35 @@ def scenario_missing(run):
 def scenario_linux_wine(run):
     """The Linux launcher hands a Windows program (the recorder .exe, named
     in upper case, lower case on disk) to real Wine, found along PATH, in
-    the program's directory."""
+    the program's directory. Wine on an emulated i386 (a 64-bit-only kernel)
+    now and then dies starting a program, without a word: there the hand-off
+    is tried in up to three fresh sessions, and the launcher must close
+    with status 0 after every one; elsewhere once."""
     run.start_display()
-    run.start_wine_session()
     run.extra_env.update(PATH=os.path.dirname(run.wine) + os.pathsep + os.environ.get("PATH", ""),
                          BRINO_WINE=None)
     run.make_data(intro=2, buttons=1, program="TOOLS\\RECORDER.EXE")
     os.makedirs(os.path.join(run.dir, "tools"))
     shutil.copy(run.args.recorder, os.path.join(run.dir, "tools", "recorder.exe"))
-    run.start_brino()
-    click_last_button(run)
-    status = run.wait_exit(15)
-    if status is None or status != 0:
-        fail("launcher did not close after the hand-off (status %s)" % status)
-    rec = read_record(run, timeout=30)
-    if rec is None:
-        fail("Wine did not start the recorder")
+    tries = 3 if emulated_i386() else 1
+    for attempt in range(tries):
+        run.start_wine_session()
+        if os.path.exists(run.record):
+            os.remove(run.record)
+        run.start_brino()
+        click_last_button(run)
+        status = run.wait_exit(15)
+        if status is None or status != 0:
+            fail("launcher did not close after the hand-off (status %s): %r" % (status, run.err()))
+        rec = read_record(run, timeout=30)
+        if rec is not None:
+            break
+        if attempt + 1 < tries:
+            print("note: Wine did not start the recorder; trying again in a fresh session; "
+                  "brino's stderr: %r" % run.err(), flush=True)
+            run.end_wine_session()
+    else:
+        fail("Wine did not start the recorder in %d session(s): %r" % (tries, run.err()))
     if not run.same_dir(rec["cwd"], os.path.join(run.dir, "tools")):
         fail("recorder ran in %s" % rec["cwd"])
     if not rec["argv0"].lower().endswith("recorder.exe") or rec["argc"] != "1":
