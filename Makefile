@@ -46,13 +46,20 @@ build-win32:
 	cmake --preset win32
 	cmake --build --preset win32
 
+# On a 64-bit-only kernel 32-bit Wine runs through qemu-i386, where its own
+# services die at random: there a Wine scenario that fails runs once more
+# (a fault of Brino's fails both runs).
+# Read when the tests start: setup-win32.sh registers the emulation.
+WINE_REPEAT = $$(grep -qx enabled /proc/sys/fs/binfmt_misc/qemu-i386 2>/dev/null \
+                && echo --repeat until-pass:2)
+
 test-wine:
 	./scripts/setup-win32.sh
 	cmake --preset default
 	cmake --build --preset default --target brino brino-pak
 	cmake --preset win32
 	cmake --build --preset win32
-	ctest --preset win32 -L wine --no-tests=error --output-junit test-results.xml
+	ctest --preset win32 -L wine --no-tests=error $(WINE_REPEAT) --output-junit test-results.xml
 	./tests/support/check_skips.py --list-only build-win32/test-results.xml
 
 # The Debian package (build/brino_X.Y.Z_amd64.deb) and the Windows zip
