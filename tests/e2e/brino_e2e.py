@@ -1335,7 +1335,10 @@ def scenario_linux_wine_disc(run):
     # among them: the program then sees an ordinary drive. Each run starts
     # from a fresh session, up to six times; the drive must be right in one
     # of them, and a launcher that never makes it a CD-ROM fails every one.
+    # A session whose Wine died before the recorder ran says nothing of the
+    # drive: the last record any session gave is judged.
     try:
+        seen = None
         for attempt in range(6):
             run.wineserver("-k")
             run.wineserver("-w")
@@ -1349,6 +1352,7 @@ def scenario_linux_wine_disc(run):
                      % (status, run.err()))
             rec = read_record(run, timeout=60)
             if rec is not None:
+                seen = rec
                 print("the recorder saw: cwd=%s drivetype=%s label=%s" % (
                     rec.get("cwd"), rec.get("drivetype"), rec.get("label")))
             if (rec is not None and rec.get("drivetype") == "5" and
@@ -1356,6 +1360,7 @@ def scenario_linux_wine_disc(run):
                 break
             print("note: trying again; brino's stderr: %r" % run.err(), flush=True)
             run.wait_exit(10)
+        rec = seen
         if rec is None:
             fail("Wine did not start the recorder from the disc: %r" % run.err())
         if not re.match(r"^[D-Yd-y]:\\TOOLS$", rec["cwd"], re.I):
