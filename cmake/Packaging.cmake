@@ -120,4 +120,7 @@ else()
   string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
 endif()
 
+# Values go into CPackConfig.cmake as written (the description's backslash
+# in FILES\BRINO.INI is text, not an escape).
+set(CPACK_VERBATIM_VARIABLES ON)
 include(CPack)

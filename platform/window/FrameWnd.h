@@ -25,6 +25,9 @@ public:
 
     static const CRect rectDefault;
 
+    // A frame is made with the frame's form (menu name, extended style); the
+    // child window's form stays callable beside it, as in the framework.
+    using CWnd::Create;
     BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName,
                 DWORD dwStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
                 const RECT& rect = rectDefault, CWnd* pParentWnd = NULL,

@@ -65,9 +65,10 @@ TEST(CommandLine, EachFormGivesItsStatusAndWritesWhereItShould) {
         Parse p = ParseArgs(c.args);
         EXPECT_EQ(c.status, p.status) << line;
         const std::string pointer = "Run 'brino --help' for more information.\n";
-        if (c.status == kExitUsage) // the mistake, the usage, then where the help is
+        if (c.status == kExitUsage) { // the mistake, the usage, then where the help is
             EXPECT_EQ(pointer, p.err.substr(p.err.size() - std::min(p.err.size(), pointer.size())))
                 << line;
+        }
         if (*c.out == '\0')
             EXPECT_EQ("", p.out) << line;
         else

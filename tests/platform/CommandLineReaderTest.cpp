@@ -138,9 +138,11 @@ TEST(CommandLineReader, LongTextIsWrappedWithinTheWidth) {
         ->type_name("VALUE");
     const std::string help = line.Help();
     std::istringstream lines(help);
-    for (std::string l; std::getline(lines, l);)
-        if (l.find("zzz") == std::string::npos) // one word longer than a line stays whole
+    for (std::string l; std::getline(lines, l);) {
+        if (l.find("zzz") == std::string::npos) { // one word longer than a line stays whole
             EXPECT_LE(l.size(), 79u) << l;
+        }
+    }
     // A name too long for its column puts the description on the next line.
     EXPECT_NE(std::string::npos,
               help.find("  --a-rather-long-option-name VALUE\n" + std::string(24, ' ') + "zzz"))
