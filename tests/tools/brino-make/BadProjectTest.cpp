@@ -70,6 +70,11 @@ const BadProject kCases[] = {
     {"text beyond ASCII outside a string",
      [](const std::string& d) { Replace(d, "period = 80", "period = 80 \xC3\xA9"); },
      "brino.toml:6: a character beyond ASCII outside a string or comment"},
+    // A value that runs on into brackets and a string: the parser reads it
+    // as one bare value and asks of each character whether the value ends.
+    {"text beyond ASCII in a value that runs on",
+     [](const std::string& d) { Replace(d, "period = 80", "period = 0[\"a\xC8\x9D\"]"); },
+     "brino.toml:6: Error while parsing decimal integer"},
     {"wrong size",
      [](const std::string& d) {
          WriteIndexedPngFile(d + "/art/intro_1.png", TestPicture(9, 6, 1), nullptr);

@@ -80,6 +80,19 @@ TEST(ProjectNames, BuildWritesTheNamesAndUnpackBringsThemBack) {
               ReadFileBytes(tmp / "out/FILES/BRINO.INI"));
 }
 
+// A name written over two lines with a line-ending backslash, the next line
+// starting beyond ASCII: the parser asks whether that character is a blank.
+TEST(ProjectNames, ANameContinuedAfterALineEndingBackslashIsRead) {
+    TempDir tmp;
+    WriteSmallProject(tmp / "p");
+    Replace(tmp / "p", "pak = ", "title = \"\"\"\\\n\xC2\xA7 Sunrise\"\"\"\npak = ");
+    BuildResult r;
+    ASSERT_TRUE(BuildDataDir(tmp / "p/brino.toml", tmp / "out", BuildOptions(), &r))
+        << Join(r.problems);
+    EXPECT_NE(ReadFileBytes(tmp / "out/FILES/BRINO.NAM").find("title = \xC2\xA7 Sunrise\r\n"),
+              std::string::npos);
+}
+
 TEST(ProjectNames, DataWithoutNamesUnpacksAndBuildsWithoutThem) {
     TempDir tmp;
     WriteSmallProject(tmp / "p");
