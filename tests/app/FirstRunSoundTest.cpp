@@ -2,9 +2,9 @@
 // starts: the application object, its frame and view as a user runs them,
 // with no fixture (not even the headless desktop's reset of the window
 // layer) before it.
-#include "tests/support/TestFiles.h"
 #include "tests/launcher/LauncherData.h"
 #include "tests/platform/window/ChildProbe.h"
+#include "tests/support/TestFiles.h"
 
 #include "app/BRINO.h"
 #include "platform/window/HeadlessBackend.h"

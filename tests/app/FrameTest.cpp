@@ -1,8 +1,8 @@
 // The modal frame and the main frame: the modal run, owners, the size and
 // centring rule, and creation failures.
-#include "tests/support/TestFiles.h"
 #include "tests/launcher/LauncherData.h"
 #include "tests/platform/window/HeadlessTest.h"
+#include "tests/support/TestFiles.h"
 
 #include "app/MyFrame.h"
 #include "launcher/MyView.h"
@@ -16,9 +16,7 @@ namespace {
 
 class AppTest : public HeadlessTest {
 protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-    }
+    void SetUp() override { HeadlessTest::SetUp(); }
     void TearDown() override {
         m_inDir.reset();
         HeadlessTest::TearDown();

@@ -5,9 +5,9 @@
 // and install the probe as the program when they need them.
 #pragma once
 
-#include "tests/support/TestFiles.h"
 #include "tests/launcher/LauncherData.h"
 #include "tests/platform/window/HeadlessTest.h"
+#include "tests/support/TestFiles.h"
 
 #include "launcher/MyView.h"
 

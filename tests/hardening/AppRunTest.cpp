@@ -9,12 +9,12 @@
 // accesses there; the allocation walk at the end fails every allocation of
 // a whole run, one at a time, under both.
 #include "tests/app/ProgramFixture.h"
-#include "tests/support/FailingNew.h"
-#include "tests/support/ObeyFilePermissions.h"
-#include "tests/support/TestFiles.h"
 #include "tests/launcher/LauncherData.h"
 #include "tests/platform/window/ChildProbe.h"
 #include "tests/platform/window/HeadlessTest.h"
+#include "tests/support/FailingNew.h"
+#include "tests/support/ObeyFilePermissions.h"
+#include "tests/support/TestFiles.h"
 
 #include "app/BRINO.h"
 #include "launcher/MyView.h"

@@ -4,9 +4,9 @@
 // brings it down. The launcher's own reading of the same cases is covered by
 // the launcher's tests; here the point is that the check reports them, and
 // that it judges program paths as the hand-off does.
+#include "tests/launcher/LauncherData.h"
 #include "tests/support/RunProcess.h"
 #include "tests/support/TestFiles.h"
-#include "tests/launcher/LauncherData.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // Program paths that try to run something else: the hand-off starts
 // exactly the file that the path names, with no shell in between, or
 // nothing at all. Runs the whole program on the headless desktop.
-#include "tests/support/TestFiles.h"
 #include "tests/launcher/LauncherData.h"
 #include "tests/platform/window/ChildProbe.h"
 #include "tests/platform/window/HeadlessTest.h"
+#include "tests/support/TestFiles.h"
 
 #include "app/BRINO.h"
 #include "launcher/MyView.h"

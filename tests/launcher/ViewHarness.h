@@ -5,9 +5,9 @@
 
 #include "launcher/LaunchSessionHost.h"
 #include "launcher/MyView.h"
-#include "tests/support/TestFiles.h"
 #include "tests/launcher/LauncherData.h"
 #include "tests/platform/window/HeadlessTest.h"
+#include "tests/support/TestFiles.h"
 
 #include <memory>
 #include <utility>

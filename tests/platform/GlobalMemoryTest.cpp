@@ -1,5 +1,5 @@
-#include "platform/FaultInjection.h"
 #include "platform/GlobalMemory.h"
+#include "platform/FaultInjection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Directory changes and program starts, with real processes.
-#include "tests/support/TestFiles.h"
 #include "tests/platform/window/ChildProbe.h"
 #include "tests/platform/window/HeadlessTest.h"
+#include "tests/support/TestFiles.h"
 
 #include "platform/CurrentDirectory.h"
 #include "platform/window/Process.h"

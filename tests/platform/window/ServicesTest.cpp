@@ -1,8 +1,8 @@
 // System metrics, the work area, sounds and message boxes.
-#include "tests/support/TestFiles.h"
-#include "tests/support/TestWave.h"
 #include "tests/platform/window/HeadlessTest.h"
 #include "tests/platform/window/TestWindows.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestWave.h"
 
 #include "platform/window/MessageReport.h"
 #include "platform/window/Sound.h"

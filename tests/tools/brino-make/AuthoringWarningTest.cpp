@@ -1,7 +1,7 @@
 // Projects that build but hold what is likely a mistake: brino-make says so
 // once, at the line that holds it, and builds all the same.
-#include "tests/tools/brino-make/MakeFixtures.h"
 #include "tests/support/TestFiles.h"
+#include "tests/tools/brino-make/MakeFixtures.h"
 #include "tools/PngFile.h"
 #include "tools/brino-make/Build.h"
 #include "tools/brino-make/FrameList.h"

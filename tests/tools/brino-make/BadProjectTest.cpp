@@ -1,9 +1,9 @@
 // Projects that must not build: each case spoils the small valid project in
 // one way and names the message expected. Every case must leave the previous
 // data directory exactly as it was, with nothing beside it.
-#include "tests/tools/brino-make/MakeFixtures.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestWave.h"
+#include "tests/tools/brino-make/MakeFixtures.h"
 #include "tools/PngFile.h"
 #include "tools/brino-make/Build.h"
 

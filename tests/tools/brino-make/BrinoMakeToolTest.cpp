@@ -1,10 +1,10 @@
 // brino-make run as a process: its command line and exit codes, a build that
 // carries the author's files over, and a new project that builds (what the
 // output folder keeps across builds, stopped ones included: OutputFolderTest).
-#include "tests/tools/brino-make/MakeFixtures.h"
 #include "tests/support/RunProcess.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestWave.h"
+#include "tests/tools/brino-make/MakeFixtures.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

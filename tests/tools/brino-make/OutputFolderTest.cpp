@@ -5,10 +5,10 @@
 // and links are never written through; leftovers are removed only when they
 // are provably a stopped build's.
 #include "platform/DirectoryPlace.h"
-#include "tests/tools/brino-make/MakeFixtures.h"
 #include "tests/support/RunProcess.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestWave.h"
+#include "tests/tools/brino-make/MakeFixtures.h"
 #include "tools/brino-make/Build.h"
 #include "tools/brino-make/DataDirWriter.h"
 

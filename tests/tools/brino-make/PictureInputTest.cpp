@@ -2,8 +2,8 @@
 // true-colour PNGs, and BMP files as the launcher's loader reads them; each
 // built frame shows what the file shows (exactly, where it has 256 colours
 // or fewer).
-#include "tests/tools/brino-make/MakeFixtures.h"
 #include "tests/support/TestFiles.h"
+#include "tests/tools/brino-make/MakeFixtures.h"
 #include "tools/DibPicture.h"
 #include "tools/PngFile.h"
 #include "tools/brino-make/Build.h"

@@ -3,8 +3,8 @@
 // same; names a project cannot hold; the warnings about unnamed buttons;
 // and an output's names file that the project does not replace.
 #include "launcher/core/NamesFile.h"
-#include "tests/tools/brino-make/MakeFixtures.h"
 #include "tests/support/TestFiles.h"
+#include "tests/tools/brino-make/MakeFixtures.h"
 #include "tools/brino-make/Build.h"
 #include "tools/brino-make/ProjectFile.h"
 #include "tools/brino-make/Unpack.h"
