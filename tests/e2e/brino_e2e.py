@@ -138,8 +138,8 @@ class Run:
         if self.wine_session:
             return
         self.lock_wine_prefix()
-        self.wine_session = True
         for attempt in range(3):
+            self.wine_session = True
             self.wineserver("-k")
             self.wineserver("-w")
             self.wineserver("-p60")
@@ -154,7 +154,6 @@ class Run:
             for line in out.stdout.split():
                 k, v = line.split("=", 1)
                 self.metrics[k] = tuple(int(n) for n in v.split(",")) if k == "work" else int(v)
-            self.wine_session = True
             return
         fail("Wine's session did not start in three tries")
 

@@ -13,20 +13,13 @@
 
 namespace {
 
-std::string Pattern(size_t n) {
-    std::string s(n, '\0');
-    for (size_t i = 0; i < n; ++i)
-        s[i] = static_cast<char>((i * 7 + i / 2048) & 0xFF);
-    return s;
-}
-
 class DiscImageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         REQUIRE_XORRISO();
         WriteFileBytes(dir / "src/FILES/BRINO.INI", "[Brino]\n");
         // Larger than one read of the reader's, not a whole number of sectors.
-        WriteFileBytes(dir / "src/FILES/SUB/DATA.BIN", Pattern(100000 + 17));
+        WriteFileBytes(dir / "src/FILES/SUB/DATA.BIN", SectorPattern(100000 + 17, 7));
         WriteFileBytes(dir / "src/README", "no extension");
     }
 
@@ -78,7 +71,7 @@ TEST_F(DiscImageTest, NamesAndSectorFormatsGiveTheSameFiles) {
         ASSERT_TRUE(disc);
         EXPECT_EQ(disc->VolumeLabel(), "MYDISC");
         EXPECT_EQ(Read(*disc, "FILES\\BRINO.INI"), "[Brino]\n");
-        EXPECT_TRUE(Read(*disc, "files\\sub\\data.bin") == Pattern(100000 + 17));
+        EXPECT_TRUE(Read(*disc, "files\\sub\\data.bin") == SectorPattern(100000 + 17, 7));
         EXPECT_EQ(Read(*disc, "./README"), "no extension");
         const DiscImage::Entry* readme = disc->Find("README");
         ASSERT_NE(readme, nullptr);
@@ -158,7 +151,7 @@ TEST_F(DiscImageTest, DamagedAndHostileImagesAreRefused) {
         const char* says;
     } cases[] = {
         {"empty file", "", "no ISO 9660"},
-        {"random bytes", Pattern(40 * 2048), "no ISO 9660"},
+        {"random bytes", SectorPattern(40 * 2048, 7), "no ISO 9660"},
         {"cut after the volume descriptors", iso.substr(0, 20 * 2048), "damaged"},
         {"root directory of absurd size", iso, "more than a directory"},
         {"folder leading back to the root", iso, "already read"},

@@ -21,13 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Pattern(size_t n) {
-    std::string s(n, '\0');
-    for (size_t i = 0; i < n; ++i)
-        s[i] = static_cast<char>((i * 13 + i / 2048) & 0xFF);
-    return s;
-}
-
 class ImageDirectoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -62,7 +55,7 @@ protected:
 
     TempDir dir;
     const std::string image = dir / "disc.iso";
-    const std::string big = Pattern(3 * 2048 + 123);
+    const std::string big = SectorPattern(3 * 2048 + 123, 13);
     fs::path old;
 };
 

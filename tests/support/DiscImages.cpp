@@ -55,3 +55,10 @@ bool MakeBinCue(const std::string& iso, const std::string& bin, const std::strin
                             std::to_string(sectorSize) + "\n    INDEX 01 00:00:00\n");
     return true;
 }
+
+std::string SectorPattern(size_t n, size_t step) {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>((i * step + i / 2048) & 0xFF);
+    return s;
+}

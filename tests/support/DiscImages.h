@@ -29,3 +29,6 @@ bool MakeIso(const std::string& source, const std::string& image, const std::str
 // are, or of 2352 with sync, header and zeroed error codes.
 bool MakeBinCue(const std::string& iso, const std::string& bin, const std::string& cue,
                 int sectorSize);
+// N bytes that differ from sector to sector and within one, so that a read
+// from the wrong place shows: byte i is (i * STEP + i / 2048) & 0xFF.
+std::string SectorPattern(size_t n, size_t step);
